@@ -1,0 +1,28 @@
+# The usual entry points; CMake does the work.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all run test deps build bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/quelbex
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	bash tests/terminal/run.sh $(BUILD)/quelbex
+
+bench: deps
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUELBEX_BENCH=ON -DQUELBEX_TESTS=OFF
+	cmake --build $(BUILD)-bench -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-bench

@@ -1,0 +1,65 @@
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+#include "app/startup.h"
+#include "console/terminal.h"
+#include "engine/machine.h"
+
+namespace {
+
+constexpr const char* usage = "usage: quelbex [--help | --version]\n";
+
+void print_help() {
+  std::printf(
+      "%s\n"
+      "Quelbex Calculator: a full-screen adding machine with a paper tape.\n"
+      "\n"
+      "Key figures and press + or - to add them; S takes a sub-total, T the total.\n"
+      "* / %% X start a multiplication, division, percentage or power; = completes it.\n"
+      "Q, O, I, N, R: square root, cosine, sine, tangent, arctangent. L clears the entry.\n"
+      "F1-F7 work the memory, F8 clears the machine, F9 corrects the tape, F10 sets the\n"
+      "maximum decimals. Up and Down scroll the tape, P prints it. H and M switch to and\n"
+      "from hexadecimal. Alt-C chooses the colours, Alt-F10 switches to monochrome.\n"
+      "Esc quits.\n"
+      "\n"
+      "The colours are kept in PALDRIN.CLR in the current directory. NO_COLOR=1 gives the\n"
+      "monochrome face. QUELBEX_PRINTER names the file or device that receives the printed\n"
+      "tape; without it the tape goes to the print spooler (lp).\n",
+      usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const std::string_view argument = argv[1];
+    if (argc == 2 && argument == "--help") {
+      print_help();
+      return 0;
+    }
+    if (argc == 2 && argument == "--version") {
+      std::printf("quelbex %s\n", QUELBEX_VERSION);
+      return 0;
+    }
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+    std::fputs("quelbex: standard input and output must be a terminal\n", stderr);
+    return 1;
+  }
+
+  std::setlocale(LC_ALL, "");
+  auto machine = std::make_unique<quelbex::Machine>();
+  int signal_number = 0;
+  {
+    quelbex::TerminalConsole console;
+    quelbex::run_calculator(*machine, console);
+    signal_number = console.ending_signal();
+  }
+  return signal_number == 0 ? 0 : 128 + signal_number;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/cell_screen.h"
+#include "console/printer.h"
+
+namespace quelbex {
+
+// Key texts as read_key gives them: empty when no key waits, one byte for a character key, a
+// zero byte and the scan code for the others.
+namespace keys {
+inline constexpr std::string_view none{};
+inline constexpr std::string_view enter{"\r", 1};
+inline constexpr std::string_view esc{"\x1b", 1};
+inline constexpr std::string_view backspace{"\b", 1};
+inline const std::string extended(int scan_code) {
+  return std::string{'\0', static_cast<char>(scan_code)};
+}
+inline constexpr int scan_alt_c = 46;
+inline constexpr int scan_f1 = 59;  // F1-F10 are 59-68
+inline constexpr int scan_up = 72;
+inline constexpr int scan_left = 75;
+inline constexpr int scan_right = 77;
+inline constexpr int scan_end = 79;
+inline constexpr int scan_down = 80;
+inline constexpr int scan_alt_f10 = 113;
+inline bool is_extended(std::string_view key) {
+  return key.size() == 2 && key[0] == '\0';
+}
+inline int scan_code(std::string_view key) {
+  return is_extended(key) ? static_cast<unsigned char>(key[1]) : -1;
+}
+inline bool is_function_key(std::string_view key, int n) {
+  return scan_code(key) == scan_f1 + n - 1;
+}
+}  // namespace keys
+
+// Everything the calculator knows of the machine it runs on: the screen of cells, the keyboard,
+// the tone, the clock, the display kind and the printer. The terminal and the scripted test
+// console are its two forms.
+class Console {
+ public:
+  explicit Console(PrinterPort& port) : printer_(port) {}
+  virtual ~Console() = default;
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // The screen: cursor output and cell operations work on these cells.
+  CellScreen screen;
+
+  void move_cursor(int row, int column) { screen.move_cursor(row, column); }
+  void set_cursor_visible(bool visible) { screen.set_cursor_visible(visible); }
+  void set_colours(int foreground, int background) { screen.set_colours(foreground, background); }
+  void print_text(std::string_view text) { screen.print_text(text); }
+  void new_line() { screen.new_line(); }
+  void clear_screen() { screen.clear_screen(); }
+  AreaImage save_area(int row, int column, int height, int width) const {
+    return screen.save_area(row, column, height, width);
+  }
+  void writescreenarea(int row, int column, int height, int width, std::string_view characters,
+                       std::string_view attributes) {
+    screen.writescreenarea(row, column, height, width, characters, attributes);
+  }
+  void writescreenarea(int row, int column, const AreaImage& image) {
+    screen.writescreenarea(row, column, image.height, image.width, image.characters,
+                           image.attributes);
+  }
+  void scroll_window(int direction, int top, int bottom, int left, int right,
+                     std::uint8_t attribute) {
+    screen.scroll_window(direction, top, bottom, left, right, attribute);
+  }
+
+  // The next key, or the empty text when none waits. Never blocks.
+  virtual std::string read_key() = 0;
+  // Sleeps until a key may have arrived or the wall clock reaches the next second, after
+  // showing the screen. False once no more input will come: the program must end.
+  virtual bool wait_for_input() = 0;
+  virtual void sound_tone(int frequency, double ticks) = 0;
+  // "MM-DD-YYYY" and "HH:MM:SS" of the local time.
+  virtual std::string today_text() = 0;
+  virtual std::string clock_text() = 0;
+  virtual bool display_is_monochrome() = 0;
+
+  PrinterOutcome printer_text(std::string_view text) { return printer_.printer_text(text); }
+  PrinterOutcome printer_new_line() { return printer_.printer_new_line(); }
+
+ protected:
+  Printer& printer() { return printer_; }
+
+ private:
+  Printer printer_;
+};
+
+}  // namespace quelbex

@@ -1,0 +1,185 @@
+#include "console/key_decoder.h"
+
+#include <string_view>
+
+#include "console/console.h"
+
+namespace quelbex {
+
+namespace {
+
+constexpr int esc = 27;
+
+std::string extended(int scan_code) {
+  return keys::extended(scan_code);
+}
+
+// "ESC [ n ~" keys: F1-F10 in their VT220 numbering, End, and Alt-F10 ("21;3").
+bool tilde_key(std::string_view params, std::string& key) {
+  struct Entry {
+    std::string_view params;
+    int scan_code;
+  };
+  static constexpr Entry table[] = {
+      {"11", keys::scan_f1},        {"12", keys::scan_f1 + 1}, {"13", keys::scan_f1 + 2},
+      {"14", keys::scan_f1 + 3},    {"15", keys::scan_f1 + 4}, {"17", keys::scan_f1 + 5},
+      {"18", keys::scan_f1 + 6},    {"19", keys::scan_f1 + 7}, {"20", keys::scan_f1 + 8},
+      {"21", keys::scan_f1 + 9},    {"4", keys::scan_end},     {"8", keys::scan_end},
+      {"21;3", keys::scan_alt_f10},
+  };
+  for (const Entry& e : table) {
+    if (e.params == params) {
+      key = extended(e.scan_code);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Final bytes shared by "ESC [" and "ESC O": the arrows, End and F1-F4.
+bool cursor_key(char final, std::string& key) {
+  switch (final) {
+    case 'A':
+      key = extended(keys::scan_up);
+      return true;
+    case 'B':
+      key = extended(keys::scan_down);
+      return true;
+    case 'C':
+      key = extended(keys::scan_right);
+      return true;
+    case 'D':
+      key = extended(keys::scan_left);
+      return true;
+    case 'F':
+      key = extended(keys::scan_end);
+      return true;
+    case 'P':
+      key = extended(keys::scan_f1);
+      return true;
+    case 'Q':
+      key = extended(keys::scan_f1 + 1);
+      return true;
+    case 'R':
+      key = extended(keys::scan_f1 + 2);
+      return true;
+    case 'S':
+      key = extended(keys::scan_f1 + 3);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The numeric keypad in application mode ("ESC O p" ... "ESC O y" and the operators).
+bool keypad_key(char final, std::string& key) {
+  if (final >= 'p' && final <= 'y') {
+    key = std::string(1, static_cast<char>('0' + (final - 'p')));
+    return true;
+  }
+  static constexpr std::string_view finals = "nkmjoMX";
+  static constexpr std::string_view texts = ".+-*/\r=";
+  if (const auto at = finals.find(final); at != std::string_view::npos) {
+    key = std::string(1, texts[at]);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int KeyDecoder::next_byte(const ByteReader& read, int timeout_ms) {
+  if (pushed_back_ >= 0) {
+    const int byte = pushed_back_;
+    pushed_back_ = -1;
+    return byte;
+  }
+  return read(timeout_ms);
+}
+
+std::string KeyDecoder::next_key(const ByteReader& read) {
+  std::string key;
+  for (int byte = next_byte(read, 0); byte >= 0; byte = next_byte(read, 0)) {
+    if (decode(byte, read, key)) return key;
+  }
+  return {};
+}
+
+bool KeyDecoder::decode(int byte, const ByteReader& read, std::string& key) {
+  if (byte == esc) return decode_escape(read, key);
+  if (byte == 127 || byte == 8) {
+    key = keys::backspace;
+    return true;
+  }
+  if (byte == '\r' || byte == '\n') {
+    key = keys::enter;
+    return true;
+  }
+  if (byte >= 0x80) {
+    // A character outside ASCII: skip its UTF-8 continuation bytes; the calculator has no key
+    // for it.
+    int next;
+    while ((next = next_byte(read, 0)) >= 0x80 && next < 0xC0) {
+    }
+    if (next >= 0) pushed_back_ = next;
+    return false;
+  }
+  key = std::string(1, static_cast<char>(byte));
+  return true;
+}
+
+bool KeyDecoder::decode_escape(const ByteReader& read, std::string& key) {
+  const int next = next_byte(read, escape_delay_ms_);
+  if (next < 0) {
+    key = keys::esc;  // a lone Esc
+    return true;
+  }
+  if (next == '[') return decode_csi(read, key);
+  if (next == 'O') return decode_ss3(read, key);
+  if (next == 'c' || next == 'C') {
+    key = extended(keys::scan_alt_c);
+    return true;
+  }
+  if (next == esc) {
+    // Esc pressed twice, or Esc before a sequence: the first is a key of its own.
+    pushed_back_ = next;
+    key = keys::esc;
+    return true;
+  }
+  return false;  // Alt with another key
+}
+
+bool KeyDecoder::decode_csi(const ByteReader& read, std::string& key) {
+  std::string params;
+  int byte = next_byte(read, escape_delay_ms_);
+  if (byte == '[') {
+    // The Linux console's F1-F5: "ESC [ [ A" ... "ESC [ [ E".
+    const int final = next_byte(read, escape_delay_ms_);
+    if (final < 'A' || final > 'E') return false;
+    key = extended(keys::scan_f1 + (final - 'A'));
+    return true;
+  }
+  while (byte >= 0x20 && byte <= 0x3F) {  // parameter and intermediate bytes
+    if (params.size() < 16) params += static_cast<char>(byte);
+    byte = next_byte(read, escape_delay_ms_);
+  }
+  if (byte < 0x40 || byte > 0x7E) return false;  // broken off: dropped
+  const char final = static_cast<char>(byte);
+  if (final == '~') return tilde_key(params, key);
+  if (params.empty() || params == "1") return cursor_key(final, key);
+  return false;  // keys with Shift, Ctrl or Alt held
+}
+
+bool KeyDecoder::decode_ss3(const ByteReader& read, std::string& key) {
+  int byte = next_byte(read, escape_delay_ms_);
+  bool modified = false;
+  while (byte >= '0' && byte <= '9') {  // an old form of modifiers: "ESC O 2 P"
+    modified = true;
+    byte = next_byte(read, escape_delay_ms_);
+  }
+  if (byte < 0x40 || byte > 0x7E || modified) return false;
+  const char final = static_cast<char>(byte);
+  return cursor_key(final, key) || keypad_key(final, key);
+}
+
+}  // namespace quelbex

@@ -1,0 +1,55 @@
+#include "console/scripted.h"
+
+#include <cstdio>
+
+namespace quelbex {
+
+namespace {
+std::tm broken_down(std::time_t t) {
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  return tm;
+}
+}  // namespace
+
+ScriptedConsole::ScriptedConsole() : Console(printer_port) {
+  set_clock(2026, 12, 12, 9, 30, 0);
+}
+
+std::string ScriptedConsole::read_key() {
+  if (next_key >= script.size()) return {};
+  return script[next_key++];
+}
+
+bool ScriptedConsole::wait_for_input() {
+  ++waits;
+  ++now;
+  return next_key < script.size();
+}
+
+void ScriptedConsole::set_clock(int year, int month, int day, int hour, int minute, int second) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  now = timegm(&tm);
+}
+
+std::string ScriptedConsole::today_text() {
+  const std::tm tm = broken_down(now);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
+  return text;
+}
+
+std::string ScriptedConsole::clock_text() {
+  const std::tm tm = broken_down(now);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return text;
+}
+
+}  // namespace quelbex

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace quelbex {
+
+struct Tone {
+  int frequency;
+  double ticks;
+  friend bool operator==(const Tone&, const Tone&) = default;
+};
+
+// The console of the tests: keys come from a script, the clock is set by the test and moves on
+// one second each time the program waits, tones and printer bytes are recorded. An empty key in
+// the script is a moment in which nothing is pressed. The run ends when the script is used up.
+class ScriptedConsole : public Console {
+ public:
+  ScriptedConsole();
+
+  std::string read_key() override;
+  bool wait_for_input() override;
+  void sound_tone(int frequency, double ticks) override { tones.push_back({frequency, ticks}); }
+  std::string today_text() override;
+  std::string clock_text() override;
+  bool display_is_monochrome() override { return monochrome; }
+
+  // Sets the clock, in UTC terms: year, month 1-12, day, hours, minutes, seconds.
+  void set_clock(int year, int month, int day, int hour, int minute, int second);
+
+  std::vector<std::string> script;
+  std::size_t next_key = 0;
+  std::time_t now;
+  bool monochrome = false;
+  std::vector<Tone> tones;
+  MemoryPrinterPort printer_port;
+  int waits = 0;  // how often the program went idle
+};
+
+}  // namespace quelbex

@@ -1,0 +1,399 @@
+#include "console/terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/signalfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include "console/glyphs.h"
+#include "console/key_decoder.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+
+namespace quelbex {
+
+namespace {
+
+// PC colour numbers to terminal colour indexes: the two orders differ.
+constexpr std::array<short, 16> terminal_colour = {0, 4,  2,  6,  1, 5,  3,  7,
+                                                   8, 12, 10, 14, 9, 13, 11, 15};
+
+// What a crash must put back. A signal handler can reach nothing of the program's objects, so
+// the saved terminal settings and the bytes that leave full-screen mode wait here.
+struct CrashRestore {
+  volatile sig_atomic_t armed = 0;
+  termios saved{};
+  char sequence[128]{};
+  std::size_t length = 0;
+};
+CrashRestore crash_restore;
+
+extern "C" void restore_terminal_and_die(int signal_number) {
+  if (crash_restore.armed) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &crash_restore.saved);
+    [[maybe_unused]] const ssize_t ignored =
+        ::write(STDOUT_FILENO, crash_restore.sequence, crash_restore.length);
+  }
+  ::raise(signal_number);  // the handler was reset: this ends the program as the signal would
+}
+
+void append_capability(std::string& out, const char* name, const char* fallback) {
+  char* value = ::tigetstr(const_cast<char*>(name));
+  out += (value != nullptr && value != reinterpret_cast<char*>(-1)) ? value : fallback;
+}
+
+void arm_crash_restore(const termios& saved) {
+  std::string sequence;
+  append_capability(sequence, "sgr0", "\033[0m");
+  append_capability(sequence, "cnorm", "\033[?25h");
+  append_capability(sequence, "rmcup", "");
+  crash_restore.saved = saved;
+  crash_restore.length = std::min(sequence.size(), sizeof crash_restore.sequence);
+  std::memcpy(crash_restore.sequence, sequence.data(), crash_restore.length);
+  crash_restore.armed = 1;
+
+  struct sigaction action {};
+  action.sa_handler = restore_terminal_and_die;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
+  sigemptyset(&action.sa_mask);
+  for (int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
+
+int escape_delay_from_environment() {
+  if (const char* value = std::getenv("ESCDELAY"); value != nullptr && *value != '\0') {
+    char* end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    if (*end == '\0' && ms >= 0 && ms <= 10000) return static_cast<int>(ms);
+  }
+  return 25;
+}
+
+bool no_colour_requested() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+struct TerminalConsole::State {
+  explicit State(int escape_delay) : decoder(escape_delay) {}
+
+  void start_colours();
+  void present(const CellScreen& screen);
+  void draw_cell(int y, int x, const Cell& cell);
+  void show_too_small_notice();
+  void resize();
+  int read_byte(int timeout_ms);
+
+  bool utf8 = false;
+  bool monochrome = false;
+  bool sixteen_colours = false;  // bright colours as colours, not bold
+  bool pair_zero_used = false;   // 64 pairs: black on black is pair 0
+  int signal_fd = -1;
+  sigset_t previous_mask{};
+  int ended_by_signal = 0;
+  bool input_closed = false;
+  KeyDecoder decoder;
+
+  // What the terminal shows, to send only the cells that changed.
+  std::array<Cell, CellScreen::rows * CellScreen::columns> shown{};
+  bool shown_valid = false;
+  bool too_small = false;
+  int cursor_shown = -1;
+  int top = 0;
+  int left = 0;
+};
+
+void TerminalConsole::State::start_colours() {
+  monochrome = no_colour_requested() || !has_colors();
+  if (monochrome) return;
+  start_color();
+  sixteen_colours = COLORS >= 16 && COLOR_PAIRS > 16 * 8;
+  if (sixteen_colours) {
+    for (int background = 0; background < 8; ++background) {
+      for (int foreground = 0; foreground < 16; ++foreground) {
+        init_pair(static_cast<short>(1 + foreground + 16 * background), terminal_colour[foreground],
+                  terminal_colour[background]);
+      }
+    }
+    return;
+  }
+  // Eight colours: bright foregrounds become their base colour in bold.
+  pair_zero_used = COLOR_PAIRS <= 64;
+  if (pair_zero_used) assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+  for (int background = 0; background < 8; ++background) {
+    for (int foreground = 0; foreground < 8; ++foreground) {
+      const int pair = foreground + 8 * background + (pair_zero_used ? 0 : 1);
+      if (pair == 0 || pair >= COLOR_PAIRS) continue;
+      init_pair(static_cast<short>(pair), terminal_colour[foreground], terminal_colour[background]);
+    }
+  }
+}
+
+void TerminalConsole::State::draw_cell(int y, int x, const Cell& cell) {
+  const int foreground = cell.attr & 0x0F;
+  const int background = (cell.attr >> 4) & 0x07;
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  if (monochrome) {
+    if (background != 0) attrs = A_REVERSE;
+  } else if (sixteen_colours) {
+    pair = static_cast<short>(1 + foreground + 16 * background);
+  } else {
+    pair = static_cast<short>((foreground & 7) + 8 * background + (pair_zero_used ? 0 : 1));
+    if (foreground >= 8) attrs = A_BOLD;
+  }
+
+  if (utf8) {
+    const wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
+    cchar_t wide{};
+    setcchar(&wide, text, attrs, pair, nullptr);
+    mvadd_wch(y, x, &wide);
+    return;
+  }
+  chtype glyph = static_cast<unsigned char>(ascii_stand_in(cell.ch));
+  switch (line_glyph(cell.ch)) {
+    case LineGlyph::horizontal:
+      glyph = ACS_HLINE;
+      break;
+    case LineGlyph::vertical:
+      glyph = ACS_VLINE;
+      break;
+    case LineGlyph::top_left:
+      glyph = ACS_ULCORNER;
+      break;
+    case LineGlyph::top_right:
+      glyph = ACS_URCORNER;
+      break;
+    case LineGlyph::bottom_left:
+      glyph = ACS_LLCORNER;
+      break;
+    case LineGlyph::bottom_right:
+      glyph = ACS_LRCORNER;
+      break;
+    case LineGlyph::tee_right:
+      glyph = ACS_LTEE;
+      break;
+    case LineGlyph::tee_left:
+      glyph = ACS_RTEE;
+      break;
+    case LineGlyph::tee_up:
+      glyph = ACS_BTEE;
+      break;
+    case LineGlyph::tee_down:
+      glyph = ACS_TTEE;
+      break;
+    case LineGlyph::cross:
+      glyph = ACS_PLUS;
+      break;
+    case LineGlyph::block:
+      glyph = ACS_BLOCK;
+      break;
+    case LineGlyph::shade:
+      glyph = ACS_CKBOARD;
+      break;
+    case LineGlyph::none:
+      break;
+  }
+  mvaddch(y, x, glyph | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+}
+
+void TerminalConsole::State::show_too_small_notice() {
+  erase();
+  const std::string_view lines[] = {"Quelbex Calculator needs a window", "of at least 80 x 25."};
+  int y = LINES / 2 - 1;
+  for (std::string_view line : lines) {
+    const int x =
+        COLS > static_cast<int>(line.size()) ? (COLS - static_cast<int>(line.size())) / 2 : 0;
+    mvaddnstr(y++, x, line.data(), static_cast<int>(line.size()));
+  }
+  curs_set(0);
+  cursor_shown = 0;
+}
+
+void TerminalConsole::State::present(const CellScreen& screen) {
+  if (LINES < CellScreen::rows || COLS < CellScreen::columns) {
+    if (!too_small) show_too_small_notice();
+    too_small = true;
+    shown_valid = false;
+    refresh();
+    return;
+  }
+  if (!shown_valid) {
+    erase();
+    too_small = false;
+    top = (LINES - CellScreen::rows) / 2;
+    left = (COLS - CellScreen::columns) / 2;
+  }
+  for (int row = 1; row <= CellScreen::rows; ++row) {
+    for (int column = 1; column <= CellScreen::columns; ++column) {
+      const Cell& cell = screen.cell(row, column);
+      Cell& was = shown[static_cast<std::size_t>((row - 1) * CellScreen::columns + column - 1)];
+      if (shown_valid && was == cell) continue;
+      draw_cell(top + row - 1, left + column - 1, cell);
+      was = cell;
+    }
+  }
+  shown_valid = true;
+
+  const int visible = screen.cursor_visible() ? 1 : 0;
+  if (visible != cursor_shown) {
+    curs_set(visible);
+    cursor_shown = visible;
+  }
+  move(top + screen.cursor_row() - 1, left + screen.cursor_column() - 1);
+  refresh();
+}
+
+void TerminalConsole::State::resize() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  clearok(curscr, TRUE);
+  shown_valid = false;
+  too_small = false;
+}
+
+int TerminalConsole::State::read_byte(int timeout_ms) {
+  if (input_closed) return -1;
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&input, 1, timeout_ms) <= 0) return -1;
+  if ((input.revents & POLLIN) == 0) {
+    input_closed = (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    return -1;
+  }
+  unsigned char byte = 0;
+  const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+  if (n == 1) return byte;
+  if (n == 0 || (errno != EINTR && errno != EAGAIN)) input_closed = true;
+  return -1;
+}
+
+TerminalConsole::TerminalConsole()
+    : Console(printer_port_), state_(std::make_unique<State>(escape_delay_from_environment())) {
+  State& s = *state_;
+  termios saved{};
+  ::tcgetattr(STDIN_FILENO, &saved);
+  s.utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+
+  // Resizes and the signals that end the program arrive as input, never as interruptions.
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (int signal_number : {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    sigaddset(&handled, signal_number);
+  }
+  ::sigprocmask(SIG_BLOCK, &handled, &s.previous_mask);
+  s.signal_fd = ::signalfd(-1, &handled, SFD_CLOEXEC | SFD_NONBLOCK);
+
+  initscr();
+  raw();
+  noecho();
+  nonl();
+  typeahead(-1);
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);
+  s.start_colours();
+  arm_crash_restore(saved);
+  s.resize();
+}
+
+TerminalConsole::~TerminalConsole() {
+  State& s = *state_;
+  s.present(screen);
+  curs_set(1);
+  endwin();
+  crash_restore.armed = 0;
+  if (s.signal_fd >= 0) ::close(s.signal_fd);
+  ::sigprocmask(SIG_SETMASK, &s.previous_mask, nullptr);
+}
+
+std::string TerminalConsole::read_key() {
+  State& s = *state_;
+  return s.decoder.next_key([&s](int timeout_ms) { return s.read_byte(timeout_ms); });
+}
+
+bool TerminalConsole::wait_for_input() {
+  State& s = *state_;
+  s.present(screen);
+  if (s.input_closed || s.ended_by_signal != 0) return false;
+
+  // Sleep until a key arrives, a signal comes or the wall clock reaches the next second.
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const timespec timeout{0, 1'000'000'000L - now.tv_nsec + 1'000'000L};
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {s.signal_fd, POLLIN, 0}};
+  const int nfds = s.signal_fd >= 0 ? 2 : 1;
+  if (::ppoll(fds, static_cast<nfds_t>(nfds), &timeout, nullptr) <= 0) return true;
+
+  if (nfds == 2 && (fds[1].revents & POLLIN) != 0) {
+    signalfd_siginfo info{};
+    if (::read(s.signal_fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+      if (info.ssi_signo == SIGWINCH) {
+        s.resize();
+        return true;
+      }
+      s.ended_by_signal = static_cast<int>(info.ssi_signo);
+      return false;
+    }
+  }
+  if ((fds[0].revents & POLLIN) == 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    s.input_closed = true;
+    return false;
+  }
+  return true;
+}
+
+void TerminalConsole::sound_tone(int, double) {
+  beep();
+}
+
+namespace {
+std::tm local_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  return tm;
+}
+}  // namespace
+
+std::string TerminalConsole::today_text() {
+  const std::tm tm = local_now();
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday,
+                (tm.tm_year + 1900) % 10000);
+  return text;
+}
+
+std::string TerminalConsole::clock_text() {
+  const std::tm tm = local_now();
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return text;
+}
+
+bool TerminalConsole::display_is_monochrome() {
+  return state_->monochrome;
+}
+
+int TerminalConsole::ending_signal() const {
+  return state_->ended_by_signal;
+}
+
+}  // namespace quelbex

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+
+namespace quelbex {
+
+// The console on a real terminal, through curses. Construction takes over the terminal;
+// destruction gives it back exactly as it was.
+class TerminalConsole : public Console {
+ public:
+  TerminalConsole();
+  ~TerminalConsole() override;
+
+  std::string read_key() override;
+  bool wait_for_input() override;
+  void sound_tone(int frequency, double ticks) override;
+  std::string today_text() override;
+  std::string clock_text() override;
+  bool display_is_monochrome() override;
+
+  // The signal (SIGTERM, SIGHUP, ...) that ended the input, or 0.
+  int ending_signal() const;
+
+ private:
+  struct State;
+  OfflinePrinterPort printer_port_;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace quelbex

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+namespace quelbex {
+
+struct Machine;
+class Console;
+
+// The entry register: digits, the point and (in hexadecimal mode) A-F shift in from the right.
+void enter_character(Machine& m, Console& con, char c);
+void enter_point(Machine& m, Console& con);
+void clear_entry(Machine& m, Console& con);
+// Ends every operation: nothing pending, the entry register empty.
+void finish_operation(Machine& m, Console& con);
+// The value of the entry register with its sign.
+double entry_value(const Machine& m);
+
+}  // namespace quelbex

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace quelbex {
+
+struct Machine;
+class Console;
+
+// Runs the key loop until the program ends.
+void key_loop(Machine& m, Console& con);
+// Hands one key to the handler that owns it.
+void dispatch_key(Machine& m, Console& con, std::string_view key);
+// Waits until a key may have arrived or the next second begins. False, with the program marked
+// as ended, when no more input will come; every waiting loop then leaves.
+bool wait_a_moment(Machine& m, Console& con);
+
+}  // namespace quelbex

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "colours/scheme.h"
+#include "console/cell_screen.h"
+
+namespace quelbex {
+
+inline constexpr int tape_capacity = 1000;
+inline constexpr int entry_length = 13;
+
+// Pending operations: 1-4 wait for a second operand; 5-9 exist only while a function result is
+// being recorded.
+enum PendingOp : int {
+  op_none = 0,
+  op_multiply = 1,
+  op_divide = 2,
+  op_power = 3,
+  op_percent = 4,
+  op_square_root = 5,
+  op_cosine = 6,
+  op_sine = 7,
+  op_tangent = 8,
+  op_arctangent = 9,
+};
+
+// The one record of the calculator's state. Arrays indexed by tape line count from 1; element 0
+// is unused so that line n lives at index n.
+struct Machine {
+  // Entry register: the number being keyed, right-aligned in 13 characters.
+  std::string entry_text = std::string(entry_length, ' ');
+  int entry_sign = 1;
+  int entry_has_point = 0;
+  int entry_int_digits = 0;
+  int entry_decimals = 0;
+
+  // Operation in progress.
+  int pending_op = op_none;
+  double result_value = 0;
+
+  // Accumulators.
+  double subtotal = 0;
+  double total = 0;
+  double memory_value = 0;
+  int memory_decimals = 0;
+
+  // Total-group bookkeeping.
+  int group_start = 1;
+  int running_decimals = 0;
+  int running_digits = 0;
+  std::array<int, tape_capacity + 2> group_decimals{};
+  int previous_group_start = 1;
+  int previous_running_digits = 0;
+
+  // The tape.
+  int tape_count = 0;
+  std::array<double, tape_capacity + 1> tape_value{};
+  std::string tape_code = std::string(tape_capacity + 1, ' ');  // position 0 unused
+  std::array<int, tape_capacity + 1> tape_decimals{};
+  int subtotal_count = 0;
+  std::array<int, tape_capacity + 1> subtotal_lines{};
+
+  // Modes and display flags.
+  int hex_mode = 0;
+  int max_decimals = 6;
+  int review_line = 0;
+  int total_taken = 0;
+
+  // Error selectors and size-check registers.
+  int overflow_total_flag = 0;
+  int fraction_exponent_flag = 0;
+  int negative_root_flag = 0;
+  int check_digits = 0;
+  int check_decimals = 0;
+  int size_exceeded = 0;
+
+  // Colours and the texts drawn with the cell operations.
+  ColourScheme colours;
+  ConstantTexts texts;
+
+  // The date and clock last drawn; " " forces the next refresh to draw.
+  std::string shown_date = " ";
+  std::string shown_time = " ";
+
+  // The cells under the open pop-up box.
+  AreaImage popup_save;
+
+  // Set when the program is to end; every waiting loop checks it.
+  bool program_ended = false;
+};
+
+// Empties the registers, the tape and the displays. Hexadecimal mode, the maximum-decimals
+// setting and the colours stay.
+class Console;
+void clear_machine(Machine& m, Console& con);
+
+}  // namespace quelbex

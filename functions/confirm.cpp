@@ -1,0 +1,81 @@
+#include "functions/confirm.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "engine/key_loop.h"
+#include "engine/machine.h"
+#include "screen/clock.h"
+
+namespace quelbex {
+
+namespace {
+
+const char* message_of(ConfirmKind kind) {
+  switch (kind) {
+    case ConfirmKind::clear:
+      return " SURE YOU WISH TO CLEAR (Y/N)?  N ";
+    case ConfirmKind::total:
+      return " SURE YOU WISH TO TOTAL (Y/N)?  N ";
+    case ConfirmKind::exit:
+      break;
+  }
+  return "  SURE YOU WISH TO EXIT (Y/N)?  N ";
+}
+
+}  // namespace
+
+char confirm_prompt(Machine& m, Console& con, ConfirmKind kind) {
+  const ColourScheme& c = m.colours;
+  m.popup_save = con.save_area(12, 9, 3, 36);
+
+  const std::string line(34, static_cast<char>(205));
+  con.set_colours(c.box_text_colour, c.box_back_colour);
+  con.move_cursor(12, 9);
+  con.print_text(static_cast<char>(201) + line + static_cast<char>(187));
+  con.new_line();
+  con.move_cursor(13, 9);
+  con.print_text(static_cast<char>(186) + std::string(message_of(kind)) + static_cast<char>(186));
+  con.new_line();
+  con.move_cursor(14, 9);
+  con.print_text(static_cast<char>(200) + line + static_cast<char>(188));
+  con.new_line();
+
+  char answer = 'N';
+  for (;;) {
+    con.set_colours(c.box_text_colour, c.box_back_colour);
+    con.move_cursor(13, 42);
+    const std::string key = con.read_key();
+    con.set_cursor_visible(true);
+    if (key == keys::enter) break;
+    if (key == "n" || key == "N") {
+      answer = 'N';
+      con.print_text("N");
+      break;
+    }
+    if (key == "y" || key == "Y") {
+      answer = 'Y';
+      con.print_text("Y");
+      break;
+    }
+    refresh_clock(m, con);
+    if (key.empty() && !wait_a_moment(m, con)) break;
+  }
+
+  con.writescreenarea(12, 9, m.popup_save);
+  con.set_colours(c.display_colour, 0);
+  return answer;
+}
+
+void confirm_clear(Machine& m, Console& con) {
+  if (confirm_prompt(m, con, ConfirmKind::clear) == 'Y') clear_machine(m, con);
+}
+
+void confirm_exit(Machine& m, Console& con) {
+  if (confirm_prompt(m, con, ConfirmKind::exit) != 'Y') return;
+  con.set_colours(7, 0);
+  con.clear_screen();
+  m.program_ended = true;
+}
+
+}  // namespace quelbex

@@ -1,0 +1,53 @@
+#include "screen/clock.h"
+
+#include "console/console.h"
+#include "engine/machine.h"
+
+namespace quelbex {
+
+std::string twelve_hour_time(std::string_view t) {
+  int clock_hour = (t[0] - '0') * 10 + (t[1] - '0');
+  const char* suffix = "am";
+  if (clock_hour > 12) {
+    clock_hour -= 12;
+    suffix = "pm";
+  }
+  if (clock_hour == 12) suffix = "pm";
+  // The hour after midnight reads 12 am, as on any 12-hour clock.
+  if (clock_hour == 0) clock_hour = 12;
+
+  std::string text;
+  text += clock_hour < 10 ? ' ' : static_cast<char>('0' + clock_hour / 10);
+  text += static_cast<char>('0' + clock_hour % 10);
+  text += t.substr(2, 6);
+  text += ' ';
+  text += suffix;
+  return text;
+}
+
+void refresh_clock(Machine& m, Console& con) {
+  const std::string t = con.clock_text();
+  if (t == m.shown_time) return;
+
+  const auto& c = m.colours;
+  con.set_colours(c.box_text_colour, c.box_back_colour);
+
+  const std::string d = con.today_text();
+  if (d != m.shown_date) {
+    m.shown_date = d;
+    con.move_cursor(3, 8);
+    con.set_cursor_visible(false);
+    con.print_text(d.substr(0, 6) + d.substr(d.size() - 2));
+    con.new_line();
+  }
+
+  con.move_cursor(5, 8);
+  con.set_cursor_visible(false);
+  con.print_text(twelve_hour_time(t));
+  con.new_line();
+  m.shown_time = t;
+
+  con.set_colours(c.display_colour, 0);
+}
+
+}  // namespace quelbex

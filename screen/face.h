@@ -1,0 +1,12 @@
+#pragma once
+
+namespace quelbex {
+
+struct Machine;
+class Console;
+
+// Clears the screen and draws the calculator face in the colours in force. Leaves the machine
+// in decimal mode; the caller goes on with clear_machine, which fills the fields.
+void draw_face(Machine& m, Console& con);
+
+}  // namespace quelbex

@@ -1,0 +1,64 @@
+#include "tests/support/harness.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "app/startup.h"
+
+namespace quelbex::testing {
+
+TemporaryDirectory::TemporaryDirectory() : previous_(std::filesystem::current_path()) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quelbex-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+  std::filesystem::current_path(path_);
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+  // A test may have taken write permission away; give it back so the tree can go.
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void write_file(const std::string& name, std::string_view bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Calculator::Calculator() = default;
+
+Calculator& Calculator::type(std::string_view characters) {
+  for (char c : characters) con.script.emplace_back(1, c);
+  return *this;
+}
+
+Calculator& Calculator::press(const std::string& key) {
+  con.script.push_back(key);
+  return *this;
+}
+
+Calculator& Calculator::press(std::initializer_list<std::string> keys) {
+  for (const auto& key : keys) con.script.push_back(key);
+  return *this;
+}
+
+Calculator& Calculator::wait(int seconds) {
+  for (int i = 0; i < seconds; ++i) con.script.push_back(idle);
+  return *this;
+}
+
+Calculator& Calculator::run() {
+  run_calculator(m, con);
+  return *this;
+}
+
+}  // namespace quelbex::testing

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "console/scripted.h"
+#include "engine/machine.h"
+
+namespace quelbex::testing {
+
+// Key texts for scripts.
+inline std::string f_key(int n) {
+  return keys::extended(keys::scan_f1 + n - 1);
+}
+inline std::string up_key() {
+  return keys::extended(keys::scan_up);
+}
+inline std::string down_key() {
+  return keys::extended(keys::scan_down);
+}
+inline std::string end_key() {
+  return keys::extended(keys::scan_end);
+}
+inline std::string alt_c() {
+  return keys::extended(keys::scan_alt_c);
+}
+inline std::string alt_f10() {
+  return keys::extended(keys::scan_alt_f10);
+}
+inline const std::string esc{"\x1b"};
+inline const std::string enter{"\r"};
+inline const std::string idle{};  // a second in which nothing is pressed
+
+// Runs the test in a fresh, empty current directory, removed afterwards.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+// Writes bytes to a file of the current directory.
+void write_file(const std::string& name, std::string_view bytes);
+std::string read_file(const std::string& name);
+
+// The whole program on the scripted console, in its own current directory.
+class Calculator {
+ public:
+  Calculator();
+
+  // Adds keys to the script: each character of a text is one key.
+  Calculator& type(std::string_view characters);
+  Calculator& press(const std::string& key);
+  Calculator& press(std::initializer_list<std::string> keys);
+  Calculator& wait(int seconds);
+
+  // Runs from start-up until the script is used up or the program ends.
+  Calculator& run();
+
+  std::string text(int row, int column, int length) const {
+    return con.screen.text(row, column, length);
+  }
+  std::uint8_t attr(int row, int column) const { return con.screen.cell(row, column).attr; }
+  std::uint8_t glyph(int row, int column) const { return con.screen.cell(row, column).ch; }
+
+  TemporaryDirectory directory;
+  ScriptedConsole con;
+  Machine m;
+};
+
+}  // namespace quelbex::testing
