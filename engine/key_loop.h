@@ -12,7 +12,8 @@ void key_loop(Machine& m, Console& con);
 // Hands one key to the handler that owns it.
 void dispatch_key(Machine& m, Console& con, std::string_view key);
 // Waits until a key may have arrived or the next second begins. False, with the program marked
-// as ended, when no more input will come; every waiting loop then leaves.
+// as ended, when no more input will come; every waiting loop then leaves at once, as it stands
+// (a scripted run ends there, and its test sees the screen as the user saw it).
 bool wait_a_moment(Machine& m, Console& con);
 
 }  // namespace quelbex

@@ -59,7 +59,7 @@ char confirm_prompt(Machine& m, Console& con, ConfirmKind kind) {
       break;
     }
     refresh_clock(m, con);
-    if (key.empty() && !wait_a_moment(m, con)) break;
+    if (key.empty() && !wait_a_moment(m, con)) return 'N';
   }
 
   con.writescreenarea(12, 9, m.popup_save);

@@ -1,3 +1,80 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/harness.h"
+#include "tests/support/screen_text.h"
+
+namespace quelbex::testing {
+namespace {
+
+TEST(Confirm, BoxesShowTheirQuestion) {
+  struct Case {
+    std::string key;
+    const char* message;
+  };
+  const Case cases[] = {
+      {f_key(8), " SURE YOU WISH TO CLEAR (Y/N)?  N "},
+      {esc, "  SURE YOU WISH TO EXIT (Y/N)?  N "},
+  };
+  for (const Case& c : cases) {
+    Calculator calc;
+    calc.press(c.key).run();
+    const std::string line(34, static_cast<char>(205));
+    EXPECT_EQ(calc.text(12, 9, 36), static_cast<char>(201) + line + static_cast<char>(187));
+    EXPECT_EQ(calc.text(13, 9, 36),
+              static_cast<char>(186) + std::string(c.message) + static_cast<char>(186));
+    EXPECT_EQ(calc.text(14, 9, 36), static_cast<char>(200) + line + static_cast<char>(188));
+    EXPECT_EQ(calc.attr(13, 20), 14 + 16 * 1);
+    EXPECT_EQ(calc.con.screen.cursor_row(), 13);
+    EXPECT_EQ(calc.con.screen.cursor_column(), 42);
+    EXPECT_TRUE(calc.con.screen.cursor_visible());
+  }
+}
+
+// Answering No, by any of its keys, leaves no trace on the screen.
+TEST(Confirm, NoRestoresTheScreenExactly) {
+  Calculator before;
+  before.run();
+  for (const std::string& answer : {enter, std::string("n"), std::string("N")}) {
+    for (const std::string& key : {f_key(8), esc}) {
+      Calculator calc;
+      calc.press({key, answer}).run();
+      for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+          ASSERT_EQ(calc.con.screen.cell(row, column), before.con.screen.cell(row, column))
+              << row << "," << column;
+        }
+      }
+    }
+  }
+}
+
+TEST(Confirm, OtherKeysAreIgnoredWhileTheBoxWaits) {
+  Calculator calc;
+  calc.press({esc, esc, "x", f_key(1), up_key(), "7"}).run();
+  EXPECT_EQ(calc.text(13, 10, 34), "  SURE YOU WISH TO EXIT (Y/N)?  N ");
+}
+
+TEST(Confirm, ExitClearsTheScreenToLightGreyAndEnds) {
+  for (const char* yes : {"y", "Y"}) {
+    Calculator calc;
+    calc.press({esc, yes, "1"}).run();
+    EXPECT_TRUE(calc.m.program_ended);
+    EXPECT_EQ(calc.con.next_key, 2u) << "no key is read after the exit";
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        ASSERT_EQ(calc.con.screen.cell(row, column), (Cell{' ', 7})) << row << "," << column;
+      }
+    }
+  }
+}
+
+TEST(Confirm, ClearKeepsModeAndSettingsAndResetsTheRest) {
+  Calculator calc;
+  calc.press({f_key(8), "y"}).run();
+  EXPECT_EQ(calc.text(7, 30, 14), "            0 ");
+  EXPECT_EQ(calc.m.tape_count, 0);
+  EXPECT_EQ(calc.m.max_decimals, 6);
+}
+
+}  // namespace
+}  // namespace quelbex::testing

@@ -1,3 +1,61 @@
+#include "screen/clock.h"
+
 #include <gtest/gtest.h>
 
+#include "colours/scheme.h"
 #include "tests/support/harness.h"
+
+namespace quelbex::testing {
+namespace {
+
+TEST(Clock, TwelveHourForm) {
+  struct Case {
+    const char* clock;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"00:30:15", "12:30:15 am"},  // the hour after midnight reads 12
+      {"09:59:59", " 9:59:59 am"}, {"11:59:59", "11:59:59 am"}, {"12:00:00", "12:00:00 pm"},
+      {"13:05:09", " 1:05:09 pm"}, {"23:59:59", "11:59:59 pm"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(twelve_hour_time(c.clock), c.shown) << c.clock;
+}
+
+TEST(Clock, ShowsDateAndTimeInTheDatePanel) {
+  Calculator calc;
+  calc.con.set_clock(1991, 7, 4, 13, 5, 9);
+  calc.run();
+  EXPECT_EQ(calc.text(3, 8, 8), "07-04-91");
+  EXPECT_EQ(calc.text(5, 8, 11), " 1:05:09 pm");
+  EXPECT_EQ(calc.attr(5, 8), 14 + 16 * 1);
+}
+
+TEST(Clock, MovesOnWhileIdleAndWhileABoxWaits) {
+  Calculator calc;
+  calc.con.set_clock(2026, 12, 31, 23, 59, 58);
+  calc.wait(1).press(f_key(8)).wait(2);  // the clear box stays open
+  calc.run();
+  EXPECT_EQ(calc.text(13, 10, 34), " SURE YOU WISH TO CLEAR (Y/N)?  N ");
+  EXPECT_EQ(calc.text(5, 8, 11), "12:00:00 am");
+  EXPECT_EQ(calc.text(3, 8, 8), "01-01-27");
+}
+
+TEST(Clock, DrawsOnlyWhenTheTimeChanged) {
+  Machine m;
+  ScriptedConsole con;
+  set_default_colours(m);
+  set_colour_scheme(m);
+  refresh_clock(m, con);
+  con.set_colours(3, 4);
+  con.screen.writescreenarea(5, 8, 1, 1, "X", "\x07");
+  refresh_clock(m, con);  // same second: nothing drawn, colours left alone
+  EXPECT_EQ(con.screen.cell(5, 8).ch, 'X');
+  EXPECT_EQ(con.screen.current_attribute(), 3 + 16 * 4);
+  ++con.now;
+  refresh_clock(m, con);
+  EXPECT_EQ(con.screen.cell(5, 8).ch, ' ');
+  EXPECT_EQ(con.screen.current_attribute(), 14);  // the display colour on black after a redraw
+}
+
+}  // namespace
+}  // namespace quelbex::testing
