@@ -1,5 +1,137 @@
 #!/usr/bin/env bash
-# Drives the real binary in tmux at 80x25 and checks what a user sees.
-set -euo pipefail
+# Drives the real binary in tmux, as a user would, and checks what the terminal shows.
+# Usage: tests/terminal/run.sh [path/to/quelbex]
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 binary=$(realpath "${1:-build/quelbex}")
-echo "terminal checks: none yet"
+work=$(mktemp -d /tmp/quelbex-terminal-XXXXXX)
+socket="$work/tmux.sock"
+session=q
+passed=0
+failed=0
+trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+check() {  # check NAME COMMAND...
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $name"
+  fi
+}
+
+tm() { tmux -S "$socket" "$@"; }
+
+# Starts the calculator in a fresh 80x25 tmux window, with the environment given, and waits for
+# its face. After the program ends the pane reports the exit status and the terminal modes.
+start() {  # start DIR [VAR=VALUE...]
+  local dir=$1
+  shift
+  tm kill-server 2>/dev/null
+  sleep 0.1
+  local env=(LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC "$@")
+  tm -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
+    "cd '$dir' && env ${env[*]} '$binary'; echo EXIT=\$?; stty -a | tr ' ' '\n' | grep -x -e -icanon -e icanon -e -echo -e echo | tr '\n' ' '; echo; sleep 60"
+  wait_for "Q U E L B E X"
+}
+
+screen() { tm capture-pane -p -t "$session" 2>/dev/null; }
+screen_colours() { tm capture-pane -p -e -t "$session"; }
+keys() { tm send-keys -t "$session" "$@"; sleep 0.15; }
+
+wait_for() {  # wait_for TEXT: up to 5 s for the text to appear
+  for _ in $(seq 50); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+masked_screen() {  # the screen with the date and time masked
+  screen | sed -e '3s/^\(║      \)........\(       │\)/\1DATEDATE\2/' \
+               -e '5s/^\(║      \)...........\(    │\)/\1TIMETIMETIM\2/' | sed 's/ *$//'
+}
+
+same_face() { diff <(masked_screen | head -n 24) "$here/face.txt" >/dev/null; }
+
+# --- the command line --------------------------------------------------------------------------
+check "--help exits 0 and names the keys" bash -c "'$binary' --help | grep -q 'Esc quits'"
+check "--version exits 0" bash -c "'$binary' --version | grep -qE '^quelbex [0-9]'"
+check "other arguments: usage on stderr, exit 2" bash -c \
+  "'$binary' --bogus 2>&1 >/dev/null | grep -q usage; test \${PIPESTATUS[0]} -eq 2"
+check "no terminal: message and exit 1" bash -c \
+  "'$binary' </dev/null >/dev/null 2>$work/err; test \$? -eq 1 && grep -q terminal $work/err"
+
+# --- the face ----------------------------------------------------------------------------------
+mkdir -p "$work/plain"
+start "$work/plain"
+check "face, cell for cell" same_face
+check "frames light blue on black" bash -c "tmux -S '$socket' capture-pane -p -e -t $session | sed -n 1p | grep -q \$'^\\e\\[94m\\e\\[40m  *┌'"
+check "date panel yellow on blue" bash -c "tmux -S '$socket' capture-pane -p -e -t $session | sed -n 3p | grep -q \$'\\e\\[93m\\e\\[44m      [0-9][0-9]-'"
+check "cursor parked on the entry" bash -c "test \"\$(tmux -S '$socket' display -p -t $session '#{cursor_x},#{cursor_y},#{cursor_flag}')\" = 41,6,1"
+
+clock_moves() {  # the time row changes within 3 s
+  local first
+  first=$(screen | sed -n 5p)
+  for _ in $(seq 30); do
+    sleep 0.1
+    [ "$first" != "$(screen | sed -n 5p)" ] && return 0
+  done
+  return 1
+}
+check "the clock moves" clock_moves
+
+# A box drawn and taken away by single-cell updates leaves what a full redraw shows.
+keys F8
+check "F8 asks before clearing" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -qF '║ SURE YOU WISH TO CLEAR (Y/N)?  N ║'"
+check "the clock moves while the box waits" clock_moves
+keys n
+check "N restores the face" same_face
+before=$(screen_colours | sed 5d)
+tm resize-window -t "$session" -x 100 -y 31
+sleep 0.3
+check "centred in a larger window" bash -c "tmux -S '$socket' capture-pane -p -t $session | sed -n 6p | grep -q '^          ║      [0-9][0-9]-'"
+tm resize-window -t "$session" -x 70 -y 20
+sleep 0.3
+check "too small: a notice" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -q 'at least 80 x 25'"
+tm resize-window -t "$session" -x 80 -y 25
+sleep 0.3
+check "the face returns exactly after a resize" test "$before" = "$(screen_colours | sed 5d)"
+
+# Esc asks; a second Esc is ignored; Y ends the program and gives the terminal back.
+keys Escape
+sleep 0.1
+keys Escape
+check "Esc asks before leaving" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -qF 'SURE YOU WISH TO EXIT (Y/N)?  N'"
+keys y
+wait_for "EXIT="
+check "Esc Y exits 0" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -qx 'EXIT=0'"
+check "terminal modes restored" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -q '^icanon echo'"
+
+# --- colours from the file and monochrome -------------------------------------------------------
+mkdir -p "$work/file" "$work/mono"
+printf '\014\012\112\012\014\r\n' >"$work/file/PALDRIN.CLR"
+start "$work/file"
+check "colour file: frames light red" bash -c "tmux -S '$socket' capture-pane -p -e -t $session | sed -n 1p | grep -q \$'^\\e\\[91m\\e\\[40m  *┌'"
+check "colour file: boxes light green on red" bash -c "tmux -S '$socket' capture-pane -p -e -t $session | sed -n 3p | grep -q \$'\\e\\[92m\\e\\[41m'"
+check "colour file: same face" same_face
+
+printf 'MONO \r\n' >"$work/mono/PALDRIN.CLR"
+start "$work/mono"
+check "MONO file: no Alt-C hint" bash -c "tmux -S '$socket' capture-pane -p -t $session | sed -n 23p | grep -q 'Quit  *║\$'"
+check "MONO file: boxes black on light grey" bash -c "tmux -S '$socket' capture-pane -p -e -t $session | sed -n 3p | grep -q \$'\\e\\[30m\\e\\[47m      [0-9]'"
+
+start "$work/plain" NO_COLOR=1
+check "NO_COLOR: no colours, reverse boxes" bash -c "out=\$(tmux -S '$socket' capture-pane -p -e -t $session); ! grep -q \$'\\e\\[9[0-7]m' <<<\"\$out\" && grep -q \$'\\e\\[7m' <<<\"\$out\""
+check "NO_COLOR: no Alt-C hint" bash -c "tmux -S '$socket' capture-pane -p -t $session | sed -n 23p | grep -q 'Quit  *║\$'"
+
+# SIGTERM gives the terminal back too.
+pkill -TERM -P "$(tm display -p -t "$session" '#{pane_pid}')" -x quelbex
+wait_for "EXIT="
+check "SIGTERM: exit 143" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -qx 'EXIT=143'"
+check "SIGTERM: terminal modes restored" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -q '^icanon echo'"
+
+echo "terminal: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
