@@ -29,6 +29,12 @@ void refresh_clock(Machine& m, Console& con) {
   const std::string t = con.clock_text();
   if (t == m.shown_time) return;
 
+  // The clock is drawn while a loop waits for a key: the cursor goes back to where that loop
+  // shows it, so the user never sees it wander or vanish.
+  const int cursor_row = con.screen.cursor_row();
+  const int cursor_column = con.screen.cursor_column();
+  const bool cursor_visible = con.screen.cursor_visible();
+
   const auto& c = m.colours;
   con.set_colours(c.box_text_colour, c.box_back_colour);
 
@@ -48,6 +54,8 @@ void refresh_clock(Machine& m, Console& con) {
   m.shown_time = t;
 
   con.set_colours(c.display_colour, 0);
+  con.move_cursor(cursor_row, cursor_column);
+  con.set_cursor_visible(cursor_visible);
 }
 
 }  // namespace quelbex

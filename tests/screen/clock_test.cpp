@@ -59,3 +59,24 @@ TEST(Clock, DrawsOnlyWhenTheTimeChanged) {
 
 }  // namespace
 }  // namespace quelbex::testing
+
+namespace quelbex::testing {
+namespace {
+
+// While the clock ticks the cursor stays where the waiting loop shows it.
+TEST(Clock, LeavesTheCursorWhereItWaits) {
+  Calculator calc;
+  calc.wait(3).run();
+  EXPECT_EQ(calc.con.screen.cursor_row(), 7);
+  EXPECT_EQ(calc.con.screen.cursor_column(), 42);
+  EXPECT_TRUE(calc.con.screen.cursor_visible());
+
+  Calculator box;
+  box.press(f_key(8)).wait(3).run();
+  EXPECT_EQ(box.con.screen.cursor_row(), 13);
+  EXPECT_EQ(box.con.screen.cursor_column(), 42);
+  EXPECT_TRUE(box.con.screen.cursor_visible());
+}
+
+}  // namespace
+}  // namespace quelbex::testing
