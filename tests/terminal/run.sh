@@ -133,5 +133,11 @@ wait_for "EXIT="
 check "SIGTERM: exit 143" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -qx 'EXIT=143'"
 check "SIGTERM: terminal modes restored" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -q '^icanon echo'"
 
+# A crash gives the terminal back as well.
+start "$work/plain"
+pkill -SEGV -P "$(tm display -p -t "$session" '#{pane_pid}')" -x quelbex
+wait_for "EXIT="
+check "crash: terminal modes restored" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -q '^icanon echo'"
+
 echo "terminal: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
