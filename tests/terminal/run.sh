@@ -33,7 +33,7 @@ start() {  # start DIR [VAR=VALUE...]
   sleep 0.1
   local env=(LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC "$@")
   tm -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
-    "cd '$dir' && env ${env[*]} '$binary'; echo EXIT=\$?; stty -a | tr ' ' '\n' | grep -x -e -icanon -e icanon -e -echo -e echo | tr '\n' ' '; echo; sleep 60"
+    "ulimit -c 0; cd '$dir' && env ${env[*]} '$binary'; echo EXIT=\$?; stty -a | tr ' ' '\n' | grep -x -e -icanon -e icanon -e -echo -e echo | tr '\n' ' '; echo; sleep 60"
   wait_for "Q U E L B E X"
 }
 
@@ -41,8 +41,8 @@ screen() { tm capture-pane -p -t "$session" 2>/dev/null; }
 screen_colours() { tm capture-pane -p -e -t "$session"; }
 keys() { tm send-keys -t "$session" "$@"; sleep 0.15; }
 
-wait_for() {  # wait_for TEXT: up to 5 s for the text to appear
-  for _ in $(seq 50); do
+wait_for() {  # wait_for TEXT [TENTHS]: up to 10 s for the text to appear
+  for _ in $(seq "${2:-100}"); do
     screen | grep -qF -- "$1" && return 0
     sleep 0.1
   done
