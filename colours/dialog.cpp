@@ -169,12 +169,17 @@ std::optional<ColourChoice> pick_colours(Machine& m, Console& con) {
     if (upper >= 'a' && upper <= 'z') upper = static_cast<char>(upper - 'a' + 'A');
     if (upper < 'A' || upper > 'O') {
       refresh_clock(m, con);
-      // The program is ending: the dialog is left as it stands.
-      if (key.empty() && !wait_a_moment(m, con)) return std::nullopt;
+      if (key.empty()) {
+        // Drawing the clock took the cursor away; the user waits with it at the prompt.
+        con.move_cursor(prompt_row, echo_column);
+        con.set_cursor_visible(true);
+        // The program is ending: the dialog is left as it stands.
+        if (!wait_a_moment(m, con)) return std::nullopt;
+      }
       continue;
     }
 
-    const int n = upper - 64;
+    const int n = upper - 'A' + 1;  // A = 1 ... O = 15, the colour numbers
     con.move_cursor(prompt_row, echo_column);
     con.print_text(std::string(1, upper));
     con.new_line();
@@ -256,6 +261,10 @@ void change_colours(Machine& m, Console& con, int mono_request) {
   }
 
   if (!save_choice(m, con, mono_request)) return;
+  // The face is drawn anew, date panel and all: the clock must be drawn again even when no
+  // colour set-up ran (monochrome given up).
+  m.shown_date = " ";
+  m.shown_time = " ";
   draw_face(m, con);
   clear_machine(m, con);
 }
