@@ -1,12 +1,282 @@
 #include "colours/dialog.h"
 
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "colours/colour_file.h"
+#include "colours/scheme.h"
 #include "console/console.h"
+#include "engine/key_loop.h"
 #include "engine/machine.h"
+#include "screen/clock.h"
+#include "screen/face.h"
 
 namespace quelbex {
 
-// Not built yet: the key does nothing.
-void colour_dialog(Machine&, Console&) {}
-void switch_to_monochrome(Machine&, Console&) {}
+namespace {
+
+constexpr char double_top_left = static_cast<char>(201);
+constexpr char double_top_right = static_cast<char>(187);
+constexpr char double_bottom_left = static_cast<char>(200);
+constexpr char double_bottom_right = static_cast<char>(188);
+constexpr char double_vertical = static_cast<char>(186);
+constexpr char double_horizontal = static_cast<char>(205);
+constexpr char enter_arrow = 17;
+constexpr char single_horizontal = static_cast<char>(196);
+constexpr char single_bottom_right = static_cast<char>(217);
+
+// The dialog covers rows 10-19, columns 8-70; the swatches sit in rows 14-16 from column 10.
+constexpr int dialog_top = 10;
+constexpr int dialog_left = 8;
+constexpr int dialog_height = 10;
+constexpr int dialog_width = 63;
+constexpr int swatch_left = 10;
+constexpr int swatch_width = 59;
+constexpr int echo_column = 59;
+
+// The two boxes of this dialog that stand alone are 50 cells wide.
+constexpr int message_box_width = 50;
+
+std::string repeat(char c, int n) {
+  return std::string(static_cast<std::size_t>(n), c);
+}
+
+void print_at(Console& con, int row, int column, std::string_view text) {
+  con.move_cursor(row, column);
+  con.print_text(text);
+  con.new_line();
+}
+
+// A double-framed box in the box colours: a top edge, one row for each line, a bottom edge.
+void draw_message_box(Machine& m, Console& con, int top, int left,
+                      std::initializer_list<std::string_view> lines) {
+  const std::string edge = repeat(double_horizontal, message_box_width - 2);
+  con.set_colours(m.colours.box_text_colour, m.colours.box_back_colour);
+  int row = top;
+  print_at(con, row++, left, double_top_left + edge + double_top_right);
+  for (std::string_view line : lines) {
+    print_at(con, row++, left, double_vertical + std::string(line) + double_vertical);
+  }
+  print_at(con, row, left, double_bottom_left + edge + double_bottom_right);
+}
+
+// Colours may change only on an empty tape. Shows the notice until any key comes.
+void show_clear_first_notice(Machine& m, Console& con) {
+  m.popup_save = con.save_area(12, 27, 4, message_box_width);
+  draw_message_box(m, con, 12, 27,
+                   {" MACHINE MUST BE CLEARED BEFORE CHANGING COLORS ",
+                    "           PRESS ANY KEY TO CONTINUE            "});
+  con.sound_tone(600, 0.3);
+  for (;;) {
+    con.set_cursor_visible(false);
+    if (!con.read_key().empty()) break;
+    refresh_clock(m, con);
+    // The program is ending: the notice is left as it stands.
+    if (!wait_a_moment(m, con)) return;
+  }
+  con.writescreenarea(12, 27, m.popup_save);
+}
+
+// One row of the dialog frame with a prompt inside: the sides in the box colours, the inside in
+// the key colour on black, the text starting at the given column.
+void draw_prompt_row(Machine& m, Console& con, int row, int text_column, std::string_view text) {
+  const ColourScheme& c = m.colours;
+  con.set_colours(c.box_text_colour, c.box_back_colour);
+  print_at(con, row, dialog_left, std::string(1, double_vertical));
+  print_at(con, row, dialog_left + dialog_width - 1, std::string(1, double_vertical));
+
+  const int inside_left = dialog_left + 1;
+  std::string inside = repeat(' ', dialog_width - 2);
+  inside.replace(static_cast<std::size_t>(text_column - inside_left), text.size(), text);
+  con.set_colours(c.display_colour, 0);
+  print_at(con, row, inside_left, inside);
+}
+
+void draw_swatches(Machine& m, Console& con) {
+  const ColourScheme& c = m.colours;
+  con.writescreenarea(14, swatch_left, 1, swatch_width, m.texts.swatch_tops, c.swatch_frame_attrs);
+  con.writescreenarea(15, swatch_left, 1, swatch_width, m.texts.swatch_letters,
+                      c.swatch_letter_attrs);
+  con.writescreenarea(16, swatch_left, 1, swatch_width, m.texts.swatch_bottoms,
+                      c.swatch_frame_attrs);
+}
+
+void draw_dialog(Machine& m, Console& con) {
+  const ColourScheme& c = m.colours;
+  const std::string edge = repeat(double_horizontal, dialog_width - 2);
+
+  con.set_colours(c.box_text_colour, c.box_back_colour);
+  print_at(con, 10, dialog_left, double_top_left + edge + double_top_right);
+  draw_prompt_row(m, con, 11, 16, "PRESS LETTER OF COLOR FOR SCREEN OUTLINES:");
+
+  std::string inner_rows;
+  std::string inner_attrs;
+  for (int row = 12; row <= 17; ++row) {
+    inner_rows += m.texts.dialog_blank_row;
+    inner_attrs += c.dialog_side_attrs;
+  }
+  con.writescreenarea(12, dialog_left, 6, dialog_width, inner_rows, inner_attrs);
+
+  draw_prompt_row(m, con, 18, 29, "(PRESS 'Esc' TO CANCEL)");
+  con.set_colours(c.box_text_colour, c.box_back_colour);
+  print_at(con, 19, dialog_left, double_bottom_left + edge + double_bottom_right);
+
+  draw_swatches(m, con);
+}
+
+// After the outline letter, every swatch shows its frame in the chosen outline colour around its
+// letter in its own colour, as the keys will look.
+void preview_key_colours(Machine& m, Console& con, int outline) {
+  ColourScheme& c = m.colours;
+  for (int swatch = 1; swatch <= 15; ++swatch) {
+    const auto p = static_cast<std::size_t>(4 * swatch - 3 - 1);  // 0-based position of 4m - 3
+    c.swatch_frame_attrs[p] = c.swatch_frame_attrs[p + 1] = c.swatch_frame_attrs[p + 2] =
+        static_cast<char>(outline);
+    c.swatch_letter_attrs[p] = c.swatch_letter_attrs[p + 2] = static_cast<char>(outline);
+    c.swatch_letter_attrs[p + 1] = static_cast<char>(swatch);
+  }
+  draw_swatches(m, con);
+}
+
+struct ColourChoice {
+  int outline;
+  int key;
+};
+
+// The dialog itself: an outline letter, then a key letter. Nothing when the user cancels with
+// Esc (the screen is restored) or the program ends while the dialog waits.
+std::optional<ColourChoice> pick_colours(Machine& m, Console& con) {
+  reset_swatches(m);
+  m.popup_save = con.save_area(dialog_top, dialog_left, dialog_height, dialog_width);
+  draw_dialog(m, con);
+
+  int phase = 0;
+  int prompt_row = 11;
+  int outline = 0;
+  for (;;) {
+    con.set_colours(m.colours.display_colour, 0);
+    con.move_cursor(prompt_row, echo_column);
+    const std::string key = con.read_key();
+    con.set_cursor_visible(true);
+
+    if (key == keys::esc) {
+      con.writescreenarea(dialog_top, dialog_left, m.popup_save);
+      return std::nullopt;
+    }
+    char upper = key.size() == 1 ? key[0] : '\0';
+    if (upper >= 'a' && upper <= 'z') upper = static_cast<char>(upper - 'a' + 'A');
+    if (upper < 'A' || upper > 'O') {
+      refresh_clock(m, con);
+      if (key.empty()) {
+        // Drawing the clock took the cursor away; the user waits with it at the prompt.
+        con.move_cursor(prompt_row, echo_column);
+        con.set_cursor_visible(true);
+        // The program is ending: the dialog is left as it stands.
+        if (!wait_a_moment(m, con)) return std::nullopt;
+      }
+      continue;
+    }
+
+    const int n = upper - 'A' + 1;  // A = 1 ... O = 15, the colour numbers
+    con.move_cursor(prompt_row, echo_column);
+    con.print_text(std::string(1, upper));
+    con.new_line();
+
+    if (phase == 1) return ColourChoice{outline, n};
+    outline = n;
+    preview_key_colours(m, con, outline);
+    con.set_colours(m.colours.display_colour, 0);
+    print_at(con, 12, 27, "PRESS LETTER OF COLOR FOR KEYS:");
+    phase = 1;
+    prompt_row = 12;
+  }
+}
+
+// The whole scheme follows from the two chosen colours. Box text that would vanish on its own
+// background (the same colour, or its bright or dark twin) becomes black.
+void derive_scheme(ColourScheme& c, int outline, int key) {
+  if (key == 8) key = 7;  // dark grey keys would be unreadable on black
+  c.box_text_colour = key;
+  c.box_back_colour = outline;
+  if (key == outline || key - outline == 8 || outline - key == 8) c.box_text_colour = 0;
+  c.chosen_outline_colour = outline;
+  c.chosen_key_colour = key;
+  c.box_attribute = c.box_text_colour + 16 * (outline % 8);
+}
+
+enum class WriteAnswer { retry, give_up, program_ended };
+
+// The colour file could not be written: Enter tries again, Esc gives up.
+WriteAnswer ask_after_write_failure(Machine& m, Console& con) {
+  m.popup_save = con.save_area(12, 17, 5, message_box_width);
+  draw_message_box(m, con, 12, 17,
+                   {"           UNABLE TO WRITE COLOR FILE           ",
+                    "      DISK NOT READY OR IS WRITE PROTECTED      ",
+                    std::string(" CORRECT AND PRESS ") + enter_arrow + single_horizontal +
+                        single_bottom_right + " OR PRESS 'Esc' TO CANCEL "});
+  con.sound_tone(600, 0.3);
+  std::string key;
+  for (;;) {
+    con.set_cursor_visible(false);
+    key = con.read_key();
+    if (key == keys::enter || key == keys::esc) break;
+    // The program is ending: the box is left as it stands.
+    if (key.empty() && !wait_a_moment(m, con)) return WriteAnswer::program_ended;
+  }
+  con.writescreenarea(12, 17, m.popup_save);
+  return key == keys::enter ? WriteAnswer::retry : WriteAnswer::give_up;
+}
+
+// Saves the choice, asking again for as long as the user wants to retry. The monochrome set-up
+// takes effect only once its record is safely in the file. False when the program ends first.
+bool save_choice(Machine& m, Console& con, int mono_request) {
+  for (;;) {
+    const ColourRecord record = mono_request == 1 ? mono_record : colour_record_of(m);
+    if (save_colour_file(record)) {
+      if (mono_request == 1) set_mono_scheme(m);
+      return true;
+    }
+    switch (ask_after_write_failure(m, con)) {
+      case WriteAnswer::retry:
+        continue;
+      case WriteAnswer::give_up:
+        return true;
+      case WriteAnswer::program_ended:
+        return false;
+    }
+  }
+}
+
+// Alt-C and Alt-F10 share everything after the choice of colours.
+void change_colours(Machine& m, Console& con, int mono_request) {
+  if (m.tape_count != 0) return show_clear_first_notice(m, con);
+
+  if (mono_request == 0) {
+    const std::optional<ColourChoice> choice = pick_colours(m, con);
+    if (!choice) return;
+    derive_scheme(m.colours, choice->outline, choice->key);
+    set_colour_scheme(m);  // the new colours are in force from here on, saved or not
+  }
+
+  if (!save_choice(m, con, mono_request)) return;
+  // The face is drawn anew, date panel and all: the clock must be drawn again even when no
+  // colour set-up ran (monochrome given up).
+  m.shown_date = " ";
+  m.shown_time = " ";
+  draw_face(m, con);
+  clear_machine(m, con);
+}
+
+}  // namespace
+
+void colour_dialog(Machine& m, Console& con) {
+  change_colours(m, con, 0);
+}
+
+void switch_to_monochrome(Machine& m, Console& con) {
+  change_colours(m, con, 1);
+}
 
 }  // namespace quelbex
