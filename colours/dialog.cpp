@@ -169,13 +169,8 @@ std::optional<ColourChoice> pick_colours(Machine& m, Console& con) {
     if (upper >= 'a' && upper <= 'z') upper = static_cast<char>(upper - 'a' + 'A');
     if (upper < 'A' || upper > 'O') {
       refresh_clock(m, con);
-      if (key.empty()) {
-        // Drawing the clock took the cursor away; the user waits with it at the prompt.
-        con.move_cursor(prompt_row, echo_column);
-        con.set_cursor_visible(true);
-        // The program is ending: the dialog is left as it stands.
-        if (!wait_a_moment(m, con)) return std::nullopt;
-      }
+      // The program is ending: the dialog is left as it stands.
+      if (key.empty() && !wait_a_moment(m, con)) return std::nullopt;
       continue;
     }
 

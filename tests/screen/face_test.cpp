@@ -82,6 +82,7 @@ struct Scheme {
   bool monochrome_display;
   std::uint8_t outline, label, box, value, tape;
   bool alt_c_hint;
+  friend void PrintTo(const Scheme& s, std::ostream* os) { *os << s.name; }
 };
 
 class FaceColours : public ::testing::TestWithParam<Scheme> {};
