@@ -100,6 +100,17 @@ tm resize-window -t "$session" -x 80 -y 25
 sleep 0.3
 check "the face returns exactly after a resize" test "$before" = "$(screen_colours | sed 5d)"
 
+# A box open while the window is too small comes back whole, and No still restores the face.
+keys F8
+boxed=$(screen_colours | sed 5d)
+tm resize-window -t "$session" -x 60 -y 20
+sleep 0.3
+tm resize-window -t "$session" -x 80 -y 25
+sleep 0.3
+check "a box survives a resize" test "$boxed" = "$(screen_colours | sed 5d)"
+keys n
+check "and No restores the face" same_face
+
 # Esc asks; a second Esc is ignored; Y ends the program and gives the terminal back.
 keys Escape
 sleep 0.1
