@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test deps build bench clean
+.PHONY: all run test deps build sanitize bench clean
 
 all: build
 
@@ -16,13 +16,19 @@ build: deps
 run: build
 	./$(BUILD)/quelbex
 
-test: build
+test: build sanitize
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	bash tests/terminal/run.sh $(BUILD)/quelbex
+
+# The same tests, random-key soak included, under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DQUELBEX_SANITIZE=ON
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUELBEX_BENCH=ON -DQUELBEX_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench
