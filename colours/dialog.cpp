@@ -8,8 +8,10 @@
 #include "colours/colour_file.h"
 #include "colours/scheme.h"
 #include "console/console.h"
+#include "console/cp437.h"
 #include "engine/key_loop.h"
 #include "engine/machine.h"
+#include "screen/boxes.h"
 #include "screen/clock.h"
 #include "screen/face.h"
 
@@ -17,15 +19,7 @@ namespace quelbex {
 
 namespace {
 
-constexpr char double_top_left = static_cast<char>(201);
-constexpr char double_top_right = static_cast<char>(187);
-constexpr char double_bottom_left = static_cast<char>(200);
-constexpr char double_bottom_right = static_cast<char>(188);
-constexpr char double_vertical = static_cast<char>(186);
-constexpr char double_horizontal = static_cast<char>(205);
-constexpr char enter_arrow = 17;
-constexpr char single_horizontal = static_cast<char>(196);
-constexpr char single_bottom_right = static_cast<char>(217);
+using namespace cp437;
 
 // The dialog covers rows 10-19, columns 8-70; the swatches sit in rows 14-16 from column 10.
 constexpr int dialog_top = 10;
@@ -49,25 +43,13 @@ void print_at(Console& con, int row, int column, std::string_view text) {
   con.new_line();
 }
 
-// A double-framed box in the box colours: a top edge, one row for each line, a bottom edge.
-void draw_message_box(Machine& m, Console& con, int top, int left,
-                      std::initializer_list<std::string_view> lines) {
-  const std::string edge = repeat(double_horizontal, message_box_width - 2);
-  con.set_colours(m.colours.box_text_colour, m.colours.box_back_colour);
-  int row = top;
-  print_at(con, row++, left, double_top_left + edge + double_top_right);
-  for (std::string_view line : lines) {
-    print_at(con, row++, left, double_vertical + std::string(line) + double_vertical);
-  }
-  print_at(con, row, left, double_bottom_left + edge + double_bottom_right);
-}
-
 // Colours may change only on an empty tape. Shows the notice until any key comes.
 void show_clear_first_notice(Machine& m, Console& con) {
   m.popup_save = con.save_area(12, 27, 4, message_box_width);
-  draw_message_box(m, con, 12, 27,
-                   {" MACHINE MUST BE CLEARED BEFORE CHANGING COLORS ",
-                    "           PRESS ANY KEY TO CONTINUE            "});
+  con.set_colours(m.colours.box_text_colour, m.colours.box_back_colour);
+  draw_double_box(con, 12, 27,
+                  {" MACHINE MUST BE CLEARED BEFORE CHANGING COLORS ",
+                   "           PRESS ANY KEY TO CONTINUE            "});
   con.sound_tone(600, 0.3);
   for (;;) {
     con.set_cursor_visible(false);
@@ -206,11 +188,12 @@ enum class WriteAnswer { retry, give_up, program_ended };
 // The colour file could not be written: Enter tries again, Esc gives up.
 WriteAnswer ask_after_write_failure(Machine& m, Console& con) {
   m.popup_save = con.save_area(12, 17, 5, message_box_width);
-  draw_message_box(m, con, 12, 17,
-                   {"           UNABLE TO WRITE COLOR FILE           ",
-                    "      DISK NOT READY OR IS WRITE PROTECTED      ",
-                    std::string(" CORRECT AND PRESS ") + enter_arrow + single_horizontal +
-                        single_bottom_right + " OR PRESS 'Esc' TO CANCEL "});
+  con.set_colours(m.colours.box_text_colour, m.colours.box_back_colour);
+  draw_double_box(con, 12, 17,
+                  {"           UNABLE TO WRITE COLOR FILE           ",
+                   "      DISK NOT READY OR IS WRITE PROTECTED      ",
+                   std::string(" CORRECT AND PRESS ") + enter_arrow + single_horizontal +
+                       single_bottom_right + " OR PRESS 'Esc' TO CANCEL "});
   con.sound_tone(600, 0.3);
   std::string key;
   for (;;) {

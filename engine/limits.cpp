@@ -7,6 +7,7 @@
 #include "engine/entry.h"
 #include "engine/key_loop.h"
 #include "engine/machine.h"
+#include "screen/boxes.h"
 
 namespace quelbex {
 
@@ -55,28 +56,15 @@ void show_error_box(Machine& m, Console& con) {
   const ColourScheme& c = m.colours;
   m.popup_save = con.save_area(12, 9, 4, 48);
 
-  const std::string line(46, static_cast<char>(205));
-  const char side = static_cast<char>(186);
   con.set_colours(c.box_text_colour, c.box_back_colour);
-  con.move_cursor(12, 9);
-  con.print_text(static_cast<char>(201) + line + static_cast<char>(187));
-  con.new_line();
-  con.move_cursor(13, 9);
-  con.print_text(side + std::string(error_message(m)) + side);
-  con.new_line();
-  con.move_cursor(14, 9);
-  con.print_text(side + std::string("     PRESS ANY KEY TO CLEAR AND TRY AGAIN     ") + side);
-  con.new_line();
-  con.move_cursor(15, 9);
-  con.print_text(static_cast<char>(200) + line + static_cast<char>(188));
-  con.new_line();
+  draw_double_box(con, 12, 9, {error_message(m), "     PRESS ANY KEY TO CLEAR AND TRY AGAIN     "});
   error_beep(con);
 
   // Any key closes the box and does nothing else. The clock stands still meanwhile.
   con.set_colours(c.display_colour, 0);
   con.set_cursor_visible(false);
   while (con.read_key().empty()) {
-    if (!wait_a_moment(m, con)) break;
+    if (!wait_a_moment(m, con)) return;  // the program is ending: the box stays as it is
   }
 
   con.writescreenarea(12, 9, m.popup_save);

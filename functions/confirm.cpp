@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "engine/key_loop.h"
 #include "engine/machine.h"
+#include "screen/boxes.h"
 #include "screen/clock.h"
 
 namespace quelbex {
@@ -29,17 +30,8 @@ char confirm_prompt(Machine& m, Console& con, ConfirmKind kind) {
   const ColourScheme& c = m.colours;
   m.popup_save = con.save_area(12, 9, 3, 36);
 
-  const std::string line(34, static_cast<char>(205));
   con.set_colours(c.box_text_colour, c.box_back_colour);
-  con.move_cursor(12, 9);
-  con.print_text(static_cast<char>(201) + line + static_cast<char>(187));
-  con.new_line();
-  con.move_cursor(13, 9);
-  con.print_text(static_cast<char>(186) + std::string(message_of(kind)) + static_cast<char>(186));
-  con.new_line();
-  con.move_cursor(14, 9);
-  con.print_text(static_cast<char>(200) + line + static_cast<char>(188));
-  con.new_line();
+  draw_double_box(con, 12, 9, {message_of(kind)});
 
   char answer = 'N';
   for (;;) {

@@ -4,37 +4,14 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "engine/machine.h"
 
 namespace quelbex {
 
 namespace {
 
-// Code page 437 glyphs of the face.
-constexpr char single_vertical = static_cast<char>(179);
-constexpr char single_t_left = static_cast<char>(180);
-constexpr char single_to_double_left = static_cast<char>(181);
-constexpr char double_t_left = static_cast<char>(185);
-constexpr char double_vertical = static_cast<char>(186);
-constexpr char double_top_right = static_cast<char>(187);
-constexpr char single_top_right = static_cast<char>(191);
-constexpr char single_bottom_left = static_cast<char>(192);
-constexpr char single_t_up = static_cast<char>(193);
-constexpr char single_t_right = static_cast<char>(195);
-constexpr char single_horizontal = static_cast<char>(196);
-constexpr char single_to_double_right = static_cast<char>(198);
-constexpr char double_to_single_right = static_cast<char>(199);
-constexpr char double_bottom_left = static_cast<char>(200);
-constexpr char double_top_left = static_cast<char>(201);
-constexpr char double_t_right = static_cast<char>(204);
-constexpr char double_horizontal = static_cast<char>(205);
-constexpr char double_single_up = static_cast<char>(207);
-constexpr char double_single_down = static_cast<char>(209);
-constexpr char double_single_cross = static_cast<char>(216);
-constexpr char single_bottom_right = static_cast<char>(217);
-constexpr char single_top_left = static_cast<char>(218);
-constexpr char up_arrow = 24;
-constexpr char down_arrow = 25;
+using namespace cp437;
 
 std::string repeat(char c, int n) {
   return std::string(static_cast<std::size_t>(n), c);

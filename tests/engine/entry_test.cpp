@@ -133,7 +133,8 @@ TEST(EntryRegister, DigitsMustFitTheTotalGroup) {
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.keys + " at " + std::to_string(c.running_decimals) + " decimals");
     Calculator calc;
-    key_after(calc, c.keys, c.running_decimals, c.running_digits, c.pending_op);
+    // A key after the digits closes the error box, if one opened; otherwise it does nothing.
+    key_after(calc, c.keys + "z", c.running_decimals, c.running_digits, c.pending_op);
     if (c.refused) {
       EXPECT_EQ(entry_display(calc), "            0 ");
       EXPECT_EQ(calc.m.entry_int_digits + calc.m.entry_decimals + calc.m.entry_has_point, 0);
