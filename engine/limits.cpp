@@ -1,13 +1,86 @@
 #include "engine/limits.h"
 
+#include <array>
+#include <string>
+
 #include "console/console.h"
+#include "engine/entry.h"
+#include "engine/key_loop.h"
 #include "engine/machine.h"
 
 namespace quelbex {
 
-// Not built yet: the key does nothing.
-void check_size(Machine&, int, int) {}
-void error_beep(Console&) {}
-void show_error_box(Machine&, Console&) {}
+namespace {
+
+// The most integer digits n at d decimals for which n + n / 3 fits the integer positions of the
+// display picture: the digits and their separators always fit the value fields.
+constexpr std::array<int, 13> most_integer_digits{13, 11, 11, 10, 9, 8, 8, 7, 6, 5, 5, 4, 3};
+
+// Picks the message by the selectors, in their order, and resets the one that chose it.
+const char* error_message(Machine& m) {
+  if (m.overflow_total_flag == 1) {
+    m.overflow_total_flag = 0;
+    return "          MAXIMUM TOTAL SIZE EXCEEDED         ";
+  }
+  if (m.fraction_exponent_flag == 1) {
+    m.fraction_exponent_flag = 0;
+    return "      CANNOT PROCESS FRACTIONAL EXPONENT      ";
+  }
+  if (m.negative_root_flag == 1) {
+    m.negative_root_flag = 0;
+    return " CANNOT FIND SQUARE ROOT OF A NEGATIVE NUMBER ";
+  }
+  if (m.convert_decimals_flag == 1) {
+    m.convert_decimals_flag = 0;
+    return "      CANNOT CONVERT VALUE WITH DECIMALS      ";
+  }
+  if (m.pending_op != op_none) return "         RESULT EXCEEDS MAXIMUM SIZE          ";
+  return "          MAXIMUM ENTRY SIZE EXCEEDED         ";
+}
+
+}  // namespace
+
+void check_size(Machine& m, int n, int d) {
+  m.size_exceeded = 0;
+  if (d >= 0 && d <= 12 && n > most_integer_digits[static_cast<std::size_t>(d)]) {
+    m.size_exceeded = 1;
+  }
+}
+
+void error_beep(Console& con) {
+  con.sound_tone(600, 0.3);
+}
+
+void show_error_box(Machine& m, Console& con) {
+  const ColourScheme& c = m.colours;
+  m.popup_save = con.save_area(12, 9, 4, 48);
+
+  const std::string line(46, static_cast<char>(205));
+  const char side = static_cast<char>(186);
+  con.set_colours(c.box_text_colour, c.box_back_colour);
+  con.move_cursor(12, 9);
+  con.print_text(static_cast<char>(201) + line + static_cast<char>(187));
+  con.new_line();
+  con.move_cursor(13, 9);
+  con.print_text(side + std::string(error_message(m)) + side);
+  con.new_line();
+  con.move_cursor(14, 9);
+  con.print_text(side + std::string("     PRESS ANY KEY TO CLEAR AND TRY AGAIN     ") + side);
+  con.new_line();
+  con.move_cursor(15, 9);
+  con.print_text(static_cast<char>(200) + line + static_cast<char>(188));
+  con.new_line();
+  error_beep(con);
+
+  // Any key closes the box and does nothing else. The clock stands still meanwhile.
+  con.set_colours(c.display_colour, 0);
+  con.set_cursor_visible(false);
+  while (con.read_key().empty()) {
+    if (!wait_a_moment(m, con)) break;
+  }
+
+  con.writescreenarea(12, 9, m.popup_save);
+  finish_operation(m, con);
+}
 
 }  // namespace quelbex

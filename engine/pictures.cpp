@@ -1,16 +1,258 @@
 #include "engine/pictures.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
 #include "console/console.h"
 #include "engine/machine.h"
+#include "functions/hex.h"
 
 namespace quelbex {
 
-// Not built yet: values show as an empty field.
-std::string format_picture(double, std::string_view picture) {
-  return std::string(picture.size(), ' ');
+namespace {
+
+constexpr std::array<std::string_view, 13> display_pictures{
+    "################,-", "##############,.#-", "#############,.##-", "############,.###-",
+    "###########,.####-", "##########,.#####-", "#########,.######-", "########,.#######-",
+    "#######,.########-", "######,.#########-", "#####,.##########-", "####,.###########-",
+    "###,.############-"};
+
+constexpr std::array<std::string_view, 13> print_pictures{
+    "#################,-", "###############,.#-", "##############,.##-", "#############,.###-",
+    "############,.####-", "###########,.#####-", "##########,.######-", "#########,.#######-",
+    "########,.########-", "#######,.#########-", "######,.##########-", "#####,.###########-",
+    "####,.############-"};
+
+constexpr std::array<std::string_view, 13> entry_pictures{
+    "#############-", "###########.#-", "##########.##-", "#########.###-", "########.####-",
+    "#######.#####-", "######.######-", "#####.#######-", "####.########-", "###.#########-",
+    "##.##########-", "#.###########-", ".############-"};
+
+constexpr std::string_view the_result_picture = "#############.############";
+
+std::size_t picture_index(int d) {
+  return static_cast<std::size_t>(std::clamp(d, 0, 12));
 }
-void show_value(Machine&, Console& con, double, int) {
-  con.print_text("                  ");
+
+// What a picture asks for.
+struct Layout {
+  int integer_positions = 0;  // the "#" before the point, and the ","
+  int decimals = 0;           // the "#" after the point
+  bool grouping = false;      // a "," switches on thousands separators
+  bool point = false;
+  bool trailing_sign = false;  // a "-" at the very end
+};
+
+Layout read_picture(std::string_view picture) {
+  Layout layout;
+  for (std::size_t i = 0; i < picture.size(); ++i) {
+    const char c = picture[i];
+    if (c == '#') {
+      if (layout.point) {
+        ++layout.decimals;
+      } else {
+        ++layout.integer_positions;
+      }
+    } else if (c == ',') {
+      layout.grouping = true;
+      ++layout.integer_positions;
+    } else if (c == '.') {
+      layout.point = true;
+    } else if (c == '-' && i + 1 == picture.size()) {
+      layout.trailing_sign = true;
+    }
+  }
+  return layout;
+}
+
+// The whole number round(|v| * 10^d) in decimal digits, from the shortest text that reads back
+// as v, rounded half-up there: 1.005 at 2 decimals is 101, as the person who keyed 1.005 expects.
+// Values with more integer digits than any picture holds give false.
+constexpr int most_integer_digits = 20;
+struct ScaledDigits {
+  char digits[most_integer_digits + 12 + 2];
+  int length = 0;  // without leading zeros; 0 for zero
+};
+
+bool scale_and_round(double magnitude, int d, ScaledDigits& out) {
+  char buffer[40];
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  if (written.ec != std::errc{}) return false;
+
+  // "d.ddde+xx": the significant digits and the power of ten of the first one.
+  char significant[24];
+  int count = 0;
+  const char* p = buffer;
+  for (; p < written.ptr && *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9' && count < static_cast<int>(sizeof significant)) {
+      significant[count++] = *p;
+    }
+  }
+  if (p == written.ptr) return false;
+  ++p;
+  int sign = 1;
+  if (*p == '+' || *p == '-') {
+    if (*p == '-') sign = -1;
+    ++p;
+  }
+  int exponent = 0;
+  if (std::from_chars(p, written.ptr, exponent).ec != std::errc{}) return false;
+  exponent *= sign;
+  if (exponent + 1 > most_integer_digits) return false;
+
+  // kept digits run from the first significant one to the d-th decimal; slot 0 takes a carry.
+  const int kept = exponent + d + 1;
+  if (kept + 2 > static_cast<int>(sizeof out.digits)) return false;
+  char* digits = out.digits;
+  int length = 1;
+  digits[0] = '0';
+  for (int i = 0; i < kept; ++i) digits[length++] = i < count ? significant[i] : '0';
+  const int first_dropped = kept >= 0 && kept < count ? significant[kept] - '0' : 0;
+  if (first_dropped >= 5) {
+    if (kept < 0) {
+      digits[length++] = '1';
+    } else {
+      int i = length - 1;
+      while (digits[i] == '9') digits[i--] = '0';
+      ++digits[i];
+    }
+  }
+
+  int start = 0;
+  while (start < length && digits[start] == '0') ++start;
+  out.length = length - start;
+  std::copy(digits + start, digits + length, digits);
+  return true;
+}
+
+void put(PictureText& text, char c) {
+  if (text.length < PictureText::capacity) text.characters[text.length++] = c;
+}
+
+void put(PictureText& text, std::string_view s) {
+  for (char c : s) put(text, c);
+}
+
+// "%" and the value in free form: its plain digits when they fit, else exponent form.
+void overflow_text(double v, const Layout& layout, const ScaledDigits* scaled, std::size_t width,
+                   PictureText& text) {
+  text.length = 0;
+  put(text, '%');
+  if (std::isnan(v)) {
+    put(text, "NAN");
+  } else if (std::isinf(v)) {
+    put(text, v < 0 ? "-INF" : "INF");
+  } else {
+    const int d = layout.decimals;
+    const int integer_digits = scaled != nullptr ? std::max(scaled->length - d, 0) : 0;
+    const std::size_t plain = static_cast<std::size_t>(
+        (v < 0 ? 1 : 0) + std::max(integer_digits, 1) + (d > 0 ? d + 1 : 0));
+    if (scaled != nullptr && 1 + plain <= width) {
+      if (v < 0) put(text, '-');
+      if (integer_digits == 0) put(text, '0');
+      put(text, std::string_view(scaled->digits, static_cast<std::size_t>(integer_digits)));
+      if (d > 0) {
+        put(text, '.');
+        for (int i = scaled->length - d; i < scaled->length; ++i) {
+          put(text, i < 0 ? '0' : scaled->digits[i]);
+        }
+      }
+    } else {
+      // The shortest exponent form, or fewer digits of it where the field is narrow.
+      char buffer[32];
+      auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific);
+      for (int precision = 16;
+           precision >= 0 && 1 + static_cast<std::size_t>(r.ptr - buffer) > width; --precision) {
+        r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific,
+                          precision);
+      }
+      put(text, std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)));
+    }
+  }
+  text.length = std::min(text.length, width);
+  while (text.length < width) put(text, ' ');
+}
+
+}  // namespace
+
+std::string_view display_picture(int d) {
+  return display_pictures[picture_index(d)];
+}
+std::string_view print_picture(int d) {
+  return print_pictures[picture_index(d)];
+}
+std::string_view entry_picture(int d) {
+  return entry_pictures[picture_index(d)];
+}
+std::string_view result_picture() {
+  return the_result_picture;
+}
+
+void format_picture(double v, std::string_view picture, PictureText& text) {
+  const std::size_t width = std::min(picture.size(), PictureText::capacity);
+  const Layout layout = read_picture(picture);
+  const int d = layout.decimals;
+
+  // Round |v| to d decimals.
+  ScaledDigits scaled;
+  if (!std::isfinite(v) || !scale_and_round(std::fabs(v), d, scaled)) {
+    return overflow_text(v, layout, nullptr, width, text);
+  }
+  const int n = std::max(scaled.length - d, 0);  // integer digits; 0 for an integer part of 0
+  // A value that rounds to zero shows no sign: 0.3 - 0.1 - 0.2 is not "0.0-".
+  const bool negative = v < 0 && scaled.length > 0;
+
+  // The integer part: its digits, grouped in threes when the separators fit, or a lone "0".
+  const bool grouped = layout.grouping && n + n / 3 <= layout.integer_positions;
+  int needed = grouped && n > 0 ? n + (n - 1) / 3 : n;
+  if (n == 0 && layout.integer_positions > 0) needed = 1;
+  if (negative && !layout.trailing_sign) ++needed;
+  if (needed > layout.integer_positions) {
+    return overflow_text(v, layout, &scaled, width, text);
+  }
+
+  text.length = 0;
+  for (int i = needed; i < layout.integer_positions; ++i) put(text, ' ');
+  if (negative && !layout.trailing_sign) put(text, '-');
+  if (n == 0) {
+    if (layout.integer_positions > 0) put(text, '0');
+  } else {
+    for (int i = 0; i < n; ++i) {
+      if (grouped && i > 0 && (n - i) % 3 == 0) put(text, ',');
+      put(text, scaled.digits[i]);
+    }
+  }
+  if (layout.point) {
+    put(text, '.');
+    // Decimals: exactly d of them, the zeros a short number leaves on the left included.
+    for (int i = scaled.length - d; i < scaled.length; ++i)
+      put(text, i < 0 ? '0' : scaled.digits[i]);
+  }
+  if (layout.trailing_sign) put(text, negative ? '-' : ' ');
+
+  // A picture with characters of no meaning still gives a field of its own width.
+  text.length = std::min(text.length, width);
+  while (text.length < width) put(text, ' ');
+}
+
+std::string format_picture(double v, std::string_view picture) {
+  PictureText text;
+  format_picture(v, picture, text);
+  return std::string(text.view());
+}
+
+void show_value(Machine& m, Console& con, double v, int d) {
+  if (m.hex_mode == 1) {
+    con.print_text(value_to_hex(v));
+    return;
+  }
+  PictureText text;
+  format_picture(v, display_picture(d), text);
+  con.print_text(text.view());
 }
 
 }  // namespace quelbex

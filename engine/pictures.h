@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,8 +9,28 @@ namespace quelbex {
 struct Machine;
 class Console;
 
-// Formats v under a number picture such as "#############,.##-".
+// The text of a value under a picture, kept on the stack so that the displays format without
+// allocating. Never longer than the longest picture.
+struct PictureText {
+  static constexpr std::size_t capacity = 32;
+  char characters[capacity];
+  std::size_t length = 0;
+  std::string_view view() const { return {characters, length}; }
+};
+
+// Formats v under a number picture such as "#############,.##-". The text always has the length
+// of the picture; a value whose digits do not fit (NaN and infinities included) gives "%" and
+// the value in free form, blank-filled on the right.
 std::string format_picture(double v, std::string_view picture);
+void format_picture(double v, std::string_view picture, PictureText& text);
+
+// The pictures of the program, by number of decimals d (0 to 12; other d are taken as the
+// nearest of these).
+std::string_view display_picture(int d);  // 18 characters: the value fields and tape window
+std::string_view print_picture(int d);    // 19 characters: the printed tape
+std::string_view entry_picture(int d);    // 14 characters: a result carried into the entry
+std::string_view result_picture();        // 26 characters: the analysis of a result
+
 // Prints v in the 18-character value field at the cursor, with d decimals (or as hexadecimal
 // text in hexadecimal mode), in the current colours.
 void show_value(Machine& m, Console& con, double v, int d);
