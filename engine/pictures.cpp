@@ -137,9 +137,9 @@ void put(PictureText& text, std::string_view s) {
   for (char c : s) put(text, c);
 }
 
-// "%" and the value in free form: its plain digits when they fit, else exponent form.
-void overflow_text(double v, const Layout& layout, const ScaledDigits* scaled, std::size_t width,
-                   PictureText& text) {
+// "%" and the value in free form: its shortest exponent form, with fewer digits where the
+// field is narrow. The digits of a value too large for the picture never fit it plainly either.
+void overflow_text(double v, std::size_t width, PictureText& text) {
   text.length = 0;
   put(text, '%');
   if (std::isnan(v)) {
@@ -147,31 +147,14 @@ void overflow_text(double v, const Layout& layout, const ScaledDigits* scaled, s
   } else if (std::isinf(v)) {
     put(text, v < 0 ? "-INF" : "INF");
   } else {
-    const int d = layout.decimals;
-    const int integer_digits = scaled != nullptr ? std::max(scaled->length - d, 0) : 0;
-    const std::size_t plain = static_cast<std::size_t>(
-        (v < 0 ? 1 : 0) + std::max(integer_digits, 1) + (d > 0 ? d + 1 : 0));
-    if (scaled != nullptr && 1 + plain <= width) {
-      if (v < 0) put(text, '-');
-      if (integer_digits == 0) put(text, '0');
-      put(text, std::string_view(scaled->digits, static_cast<std::size_t>(integer_digits)));
-      if (d > 0) {
-        put(text, '.');
-        for (int i = scaled->length - d; i < scaled->length; ++i) {
-          put(text, i < 0 ? '0' : scaled->digits[i]);
-        }
-      }
-    } else {
-      // The shortest exponent form, or fewer digits of it where the field is narrow.
-      char buffer[32];
-      auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific);
-      for (int precision = 16;
-           precision >= 0 && 1 + static_cast<std::size_t>(r.ptr - buffer) > width; --precision) {
-        r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific,
-                          precision);
-      }
-      put(text, std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)));
+    char buffer[32];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific);
+    for (int precision = 16; precision >= 0 && 1 + static_cast<std::size_t>(r.ptr - buffer) > width;
+         --precision) {
+      r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific,
+                        precision);
     }
+    put(text, std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)));
   }
   text.length = std::min(text.length, width);
   while (text.length < width) put(text, ' ');
@@ -200,7 +183,7 @@ void format_picture(double v, std::string_view picture, PictureText& text) {
   // Round |v| to d decimals.
   ScaledDigits scaled;
   if (!std::isfinite(v) || !scale_and_round(std::fabs(v), d, scaled)) {
-    return overflow_text(v, layout, nullptr, width, text);
+    return overflow_text(v, width, text);
   }
   const int n = std::max(scaled.length - d, 0);  // integer digits; 0 for an integer part of 0
   // A value that rounds to zero shows no sign: 0.3 - 0.1 - 0.2 is not "0.0-".
@@ -212,7 +195,7 @@ void format_picture(double v, std::string_view picture, PictureText& text) {
   if (n == 0 && layout.integer_positions > 0) needed = 1;
   if (negative && !layout.trailing_sign) ++needed;
   if (needed > layout.integer_positions) {
-    return overflow_text(v, layout, &scaled, width, text);
+    return overflow_text(v, width, text);
   }
 
   text.length = 0;
