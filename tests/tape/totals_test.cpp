@@ -262,6 +262,22 @@ TEST(TapeGuards, WhenFullTheBoxAsksForAClear) {
   EXPECT_EQ(calc.m.tape_value[1], 4);
 }
 
+// A total taken at 997 lines leaves 999: no room for another SUB and TOT.
+TEST(TapeGuards, After999LinesTheTapeIsFull) {
+  for (const std::string& key : {std::string("T"), std::string("5")}) {
+    SCOPED_TRACE(key);
+    WatchedCalculator calc;
+    std::vector<std::string> box;
+    calc.type(repeated("1+", 997)).type("T").type("y").press(key);
+    calc.look([&](const CellScreen& s) { box = box_at(s, full_box); });
+    calc.type("T").run();
+    EXPECT_EQ(box, full_box);
+    EXPECT_EQ(calc.m.tape_count, 999);
+    EXPECT_EQ(calc.m.tape_code[999], 'T');
+    EXPECT_EQ(calc.m.group_start, 1000);
+  }
+}
+
 // End leads to the exit question only while the tape is nearly full or full.
 TEST(TapeGuards, EndAsksToLeaveOnlyWhenTheTapeIsFull) {
   struct Case {
