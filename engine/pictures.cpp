@@ -104,7 +104,7 @@ bool scale_and_round(double magnitude, int d, ScaledDigits& out) {
   exponent *= sign;
   if (exponent + 1 > most_integer_digits) return false;
 
-  // kept digits run from the first significant one to the d-th decimal; slot 0 takes a carry.
+  // The kept digits run from the first significant one to the d-th decimal; slot 0 takes a carry.
   const int kept = exponent + d + 1;
   if (kept + 2 > static_cast<int>(sizeof out.digits)) return false;
   char* digits = out.digits;
@@ -112,14 +112,11 @@ bool scale_and_round(double magnitude, int d, ScaledDigits& out) {
   digits[0] = '0';
   for (int i = 0; i < kept; ++i) digits[length++] = i < count ? significant[i] : '0';
   const int first_dropped = kept >= 0 && kept < count ? significant[kept] - '0' : 0;
+  // Below the last kept place the first dropped digit is a zero, so kept < 0 never rounds up.
   if (first_dropped >= 5) {
-    if (kept < 0) {
-      digits[length++] = '1';
-    } else {
-      int i = length - 1;
-      while (digits[i] == '9') digits[i--] = '0';
-      ++digits[i];
-    }
+    int i = length - 1;
+    while (digits[i] == '9') digits[i--] = '0';
+    ++digits[i];
   }
 
   int start = 0;

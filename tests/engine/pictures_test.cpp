@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -140,9 +141,16 @@ TEST(FormatPicture, EveryPictureKeepsItsWidthWhateverTheValue) {
                            -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::max(),
                            std::numeric_limits<double>::lowest()};
+  std::vector<double> all(std::begin(values), std::end(values));
+  // And any bit pattern at all: every exponent, subnormals, NaNs with payloads.
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 3000; ++i) all.push_back(std::bit_cast<double>(random()));
   for (std::string_view picture : all_pictures()) {
-    for (double v : values) {
-      EXPECT_EQ(format_picture(v, picture).size(), picture.size()) << v << " under " << picture;
+    for (double v : all) {
+      const std::string text = format_picture(v, picture);
+      ASSERT_EQ(text.size(), picture.size()) << v << " under " << picture;
+      const bool too_large = !std::isfinite(v) || std::fabs(v) >= 1e18;
+      EXPECT_TRUE(!too_large || text[0] == '%') << v << " under " << picture;
     }
   }
 }
