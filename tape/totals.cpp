@@ -107,8 +107,8 @@ void take_total_unconfirmed(Machine& m, Console& con) {
 }
 
 void nearly_full_handling(Machine& m, Console& con, std::string_view key) {
-  // A total taken at 997 lines leaves 999: no room for another SUB and TOT, and nothing left to
-  // total, so the tape is as good as full.
+  // A total taken at 997 lines leaves 999, with no room for another SUB and TOT: the tape is as
+  // good as full.
   if (m.tape_count > tape_capacity - 2) return full_handling(m, con, key);
   if (is_letter(key, 'T')) return take_total_unconfirmed(m, con);
   if (is_scan(key, keys::scan_end)) return confirm_exit(m, con);
