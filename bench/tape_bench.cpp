@@ -76,19 +76,24 @@ void BM_AmountsAtTapeLength(benchmark::State& state) {
 BENCHMARK(BM_AmountsAtTapeLength)->Arg(0)->Arg(100)->Arg(300)->Arg(600)->Arg(898);
 
 // Scrolling back 100 lines and forward again, then the key that ends the review, on a tape of
-// `range(0)` lines in one group.
+// `range(0)` lines in one group. The batch leaves the machine as it found it, so it runs again and
+// again on the same tape with no pauses in the timing.
 void BM_ScrollingAtTapeLength(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   std::vector<std::string> batch(100, keys::extended(keys::scan_up));
   batch.insert(batch.end(), 100, keys::extended(keys::scan_down));
   batch.emplace_back("l");
   Prepared calc;
+  calc.prepare(lines, {});
+  calc.con->script = batch;
   for (auto _ : state) {
-    state.PauseTiming();
-    calc.prepare(lines, batch);
-    state.ResumeTiming();
+    calc.con->next_key = 0;
+    calc.m->program_ended = false;
     calc.run_batch();
     benchmark::DoNotOptimize(calc.m->review_line);
+  }
+  if (calc.m->review_line != 0 || calc.m->tape_count != lines) {
+    state.SkipWithError("the batch did not leave the machine as it was");
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batch.size()));
 }
