@@ -3,3 +3,4 @@
 set -euo pipefail
 binary=$(realpath "${1:-build/quelbex}")
 echo "terminal checks: none yet"
+bash "$(dirname "$0")/tape.sh" "$binary"
