@@ -1,13 +1,98 @@
 #include "engine/adding.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "console/console.h"
+#include "engine/entry.h"
+#include "engine/limits.h"
 #include "engine/machine.h"
+#include "engine/pictures.h"
+#include "tape/store.h"
+#include "tape/window.h"
 
 namespace quelbex {
 
-// Not built yet: the key does nothing.
-void add_value(Machine&, Console&, double, int) {}
-void add_entry(Machine&, Console&) {}
-void minus_key(Machine&, Console&) {}
+namespace {
+
+// The integer digits of the whole part of a sum, the way the size limits count them: the largest
+// whole number not above the sum, 0 counting as one digit. A sum that is no number at all counts
+// as too many digits for any field.
+int integer_digits_of_sum(double sum) {
+  if (!std::isfinite(sum)) return 99;
+  const double whole = std::fabs(std::floor(sum));
+  int n = 1;
+  for (double limit = 10; whole >= limit && n < 99; limit *= 10) ++n;
+  return n;
+}
+
+}  // namespace
+
+void add_value(Machine& m, Console& con, double v, int d) {
+  const int n = integer_digits_of_sum(m.total + v);
+  const int k = std::max(m.running_decimals, d);
+  check_size(m, n, k);
+  if (m.size_exceeded == 1) {
+    m.overflow_total_flag = 1;
+    return show_error_box(m, con);
+  }
+  if (n > m.running_digits) m.running_digits = n;
+
+  con.set_cursor_visible(false);
+  scroll_tape_window(m, con, CellScreen::scroll_up);
+
+  // More decimals in the group: the amounts, sub-totals and totals still in view line up again.
+  if (d > m.running_decimals) {
+    m.running_decimals = d;
+    m.group_decimals[m.group_start] = d;
+    con.set_colours(m.colours.display_colour, 0);
+    for (int row = 2; row <= 4; ++row) {
+      const int line = m.tape_count - 4 + row;  // row 4 holds the newest line
+      if (line < m.group_start) {
+        con.move_cursor(row, 24);
+        con.print_text("                      ");
+        continue;
+      }
+      const char code = m.tape_code[line];
+      if (code == ' ' || code == 'S' || code == 'T') {
+        con.move_cursor(row, 28);
+        show_value(m, con, m.tape_value[line], m.running_decimals);
+      }
+    }
+  }
+
+  con.set_colours(m.colours.display_colour, 0);
+  con.move_cursor(5, 28);
+  show_value(m, con, v, m.running_decimals);
+
+  m.total += v;
+  m.subtotal += v;
+
+  con.set_colours(0, m.colours.display_colour);
+  con.move_cursor(11, 3);
+  show_value(m, con, m.subtotal, m.running_decimals);
+  con.move_cursor(16, 3);
+  show_value(m, con, m.total, m.running_decimals);
+
+  append_tape_line(m, v, ' ', 0);
+  finish_operation(m, con);
+}
+
+void add_entry(Machine& m, Console& con) {
+  add_value(m, con, entry_value(m), m.entry_decimals);
+}
+
+void minus_key(Machine& m, Console& con) {
+  if (m.entry_text.find_first_not_of(' ') == std::string::npos) {
+    m.entry_sign = -1;
+    con.set_colours(0, m.colours.display_colour);
+    con.move_cursor(7, 43);
+    con.print_text("-");
+    return;
+  }
+  if (m.pending_op != op_none) return;
+  m.entry_sign = -m.entry_sign;
+  add_entry(m, con);
+}
 
 }  // namespace quelbex

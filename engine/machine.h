@@ -68,6 +68,11 @@ struct Machine {
   int review_line = 0;
   int total_taken = 0;
 
+  // While the tape window is scrolled back: the first line that may come into view, and the
+  // window as it was before the first scroll.
+  int review_floor = 1;
+  AreaImage saved_tape_window;
+
   // Error selectors and size-check registers.
   int overflow_total_flag = 0;
   int fraction_exponent_flag = 0;

@@ -1,14 +1,163 @@
 #include "tape/totals.h"
 
+#include <string>
+
 #include "console/console.h"
+#include "engine/entry.h"
+#include "engine/key_loop.h"
+#include "engine/limits.h"
 #include "engine/machine.h"
+#include "engine/pictures.h"
+#include "functions/confirm.h"
+#include "screen/clock.h"
+#include "tape/editor.h"
+#include "tape/print.h"
+#include "tape/store.h"
+#include "tape/window.h"
 
 namespace quelbex {
 
-// Not built yet: the key does nothing.
-void take_subtotal(Machine&, Console&) {}
-void take_total(Machine&, Console&) {}
-void nearly_full_handling(Machine&, Console&, std::string_view) {}
-void full_handling(Machine&, Console&, std::string_view) {}
+namespace {
+
+constexpr std::string_view zero_text = "                0 ";
+
+bool is_letter(std::string_view key, char upper) {
+  return key.size() == 1 && (key[0] == upper || key[0] == upper - 'A' + 'a');
+}
+
+bool is_scan(std::string_view key, int scan_code) {
+  return keys::scan_code(key) == scan_code;
+}
+
+// Shows a sub-total or total line just appended, labelled, on the bottom row of the window.
+void show_closing_line(Machine& m, Console& con, std::string_view label) {
+  scroll_tape_window(m, con, CellScreen::scroll_up);
+  con.set_cursor_visible(false);
+  con.set_colours(m.colours.display_colour, 0);
+  con.move_cursor(5, 28);
+  show_value(m, con, m.tape_value[m.tape_count], m.running_decimals);
+  con.move_cursor(5, 24);
+  con.print_text(label);
+}
+
+void show_zero(Machine& m, Console& con, int row) {
+  con.set_colours(0, m.colours.display_colour);
+  con.move_cursor(row, 3);
+  con.print_text(zero_text);
+}
+
+// Draws a box of double lines at row 12, column 9, one text row between the top and bottom
+// lines for each of `texts`.
+void draw_tape_box(Machine& m, Console& con, std::initializer_list<std::string_view> texts,
+                   int inner_width) {
+  const std::string line(static_cast<std::size_t>(inner_width), static_cast<char>(205));
+  const char side = static_cast<char>(186);
+  con.set_colours(m.colours.box_text_colour, m.colours.box_back_colour);
+  int row = 12;
+  con.move_cursor(row++, 9);
+  con.print_text(static_cast<char>(201) + line + static_cast<char>(187));
+  for (std::string_view text : texts) {
+    con.move_cursor(row++, 9);
+    con.print_text(side + std::string(text) + side);
+  }
+  con.move_cursor(row, 9);
+  con.print_text(static_cast<char>(200) + line + static_cast<char>(188));
+}
+
+// Waits, the clock running, for one of the keys a box accepts. Empty when no more keys will come.
+template <typename Accepts>
+std::string wait_for_box_key(Machine& m, Console& con, Accepts accepts) {
+  for (;;) {
+    con.set_cursor_visible(false);
+    const std::string key = con.read_key();
+    if (key.empty()) {
+      refresh_clock(m, con);
+      if (!wait_a_moment(m, con)) return key;
+      continue;
+    }
+    if (accepts(key)) return key;
+  }
+}
+
+}  // namespace
+
+void take_subtotal(Machine& m, Console& con) {
+  append_tape_line(m, m.subtotal, 'S', 0);
+  ++m.subtotal_count;
+  m.subtotal_lines[m.subtotal_count] = m.tape_count;
+  m.subtotal = 0;
+  show_closing_line(m, con, "SUB");
+  show_zero(m, con, 11);
+}
+
+void take_total(Machine& m, Console& con) {
+  if (confirm_prompt(m, con, ConfirmKind::total) != 'Y') return;
+  take_total_unconfirmed(m, con);
+}
+
+void take_total_unconfirmed(Machine& m, Console& con) {
+  take_subtotal(m, con);
+  append_tape_line(m, m.total, 'T', 0);
+  m.total = 0;
+  show_closing_line(m, con, "TOT");
+  show_zero(m, con, 16);
+  close_total_group(m);
+  m.total_taken = 1;
+  finish_operation(m, con);
+}
+
+void nearly_full_handling(Machine& m, Console& con, std::string_view key) {
+  // A total taken at 997 lines leaves 999, with no room for another SUB and TOT: the tape is as
+  // good as full.
+  if (m.tape_count > tape_capacity - 2) return full_handling(m, con, key);
+  if (is_letter(key, 'T')) return take_total_unconfirmed(m, con);
+  if (is_scan(key, keys::scan_end)) return confirm_exit(m, con);
+
+  m.popup_save = con.save_area(12, 9, 5, 33);
+  draw_tape_box(m, con,
+                {" MAXIMUM TAPE ENTRIES REACHED  ", " PLEASE PRESS 'T' TO TOTAL OUT ",
+                 "    OR 'F8' TO CLEAR MACHINE   "},
+                31);
+  error_beep(con);
+  con.set_colours(m.colours.display_colour, 0);
+
+  const std::string answer = wait_for_box_key(m, con, [](std::string_view k) {
+    return is_letter(k, 'T') || is_letter(k, 'P') || keys::is_function_key(k, 8) ||
+           keys::is_function_key(k, 9) || is_scan(k, keys::scan_end) || is_scan(k, keys::scan_up) ||
+           is_scan(k, keys::scan_down);
+  });
+  con.writescreenarea(12, 9, m.popup_save);
+
+  if (is_letter(answer, 'T')) return take_total_unconfirmed(m, con);
+  if (is_letter(answer, 'P')) return print_tape(m, con);
+  if (keys::is_function_key(answer, 8)) return clear_machine(m, con);
+  if (is_scan(answer, keys::scan_up)) return scroll_back(m, con);
+  if (is_scan(answer, keys::scan_down)) return scroll_forward(m, con);
+  if (keys::is_function_key(answer, 9)) return edit_tape(m, con);
+  if (is_scan(answer, keys::scan_end)) return confirm_exit(m, con);
+}
+
+void full_handling(Machine& m, Console& con, std::string_view key) {
+  if (is_scan(key, keys::scan_end)) return confirm_exit(m, con);
+
+  m.popup_save = con.save_area(12, 9, 4, 24);
+  draw_tape_box(m, con, {" PLEASE PRESS 'F8' TO ", "  CLEAR THE MACHINE   "}, 22);
+  error_beep(con);
+  con.set_colours(m.colours.display_colour, 0);
+
+  // T is not offered: the tape has no room for another total.
+  const std::string answer = wait_for_box_key(m, con, [](std::string_view k) {
+    return is_letter(k, 'P') || keys::is_function_key(k, 8) || keys::is_function_key(k, 9) ||
+           is_scan(k, keys::scan_end) || is_scan(k, keys::scan_up) || is_scan(k, keys::scan_down);
+  });
+  con.writescreenarea(12, 9, m.popup_save);
+
+  if (is_letter(answer, 'P')) return print_tape(m, con);
+  if (keys::is_function_key(answer, 8)) return clear_machine(m, con);
+  if (is_scan(answer, keys::scan_up)) return scroll_back(m, con);
+  if (is_scan(answer, keys::scan_down)) return scroll_forward(m, con);
+  if (keys::is_function_key(answer, 9)) return edit_tape(m, con);
+  if (is_scan(answer, keys::scan_end)) return confirm_exit(m, con);
+}
 
 }  // namespace quelbex

@@ -1,9 +1,30 @@
 #include "tape/window.h"
 
 #include "console/console.h"
+#include "engine/limits.h"
 #include "engine/machine.h"
+#include "engine/pictures.h"
+#include "tape/store.h"
 
 namespace quelbex {
+
+void scroll_tape_window(Machine& m, Console& con, int direction) {
+  con.scroll_window(direction, 2, 5, 24, 45, attribute_of(m.colours.display_colour, 0));
+}
+
+void draw_tape_line(Machine& m, Console& con, int row, int line, int group) {
+  con.set_cursor_visible(false);
+  con.set_colours(m.colours.display_colour, 0);
+  con.move_cursor(row, 24);
+  con.print_text(tape_line_text(m.tape_code[line]));
+  con.move_cursor(row, 28);
+  show_value(m, con, m.tape_value[line], line_decimals(m, line, group));
+}
+
+void show_new_tape_line(Machine& m, Console& con) {
+  scroll_tape_window(m, con, CellScreen::scroll_up);
+  draw_tape_line(m, con, 5, m.tape_count, m.group_start);
+}
 
 void clear_tape_window(Machine& m, Console& con) {
   con.set_colours(m.colours.display_colour, 0);
@@ -14,10 +35,31 @@ void clear_tape_window(Machine& m, Console& con) {
   }
 }
 
-// Not built yet: the keys do nothing.
-void scroll_back(Machine&, Console&) {}
-void scroll_forward(Machine&, Console&) {}
-void end_review(Machine& m, Console&) {
+void start_review(Machine& m, Console& con) {
+  m.saved_tape_window = con.save_area(2, 23, 4, 24);
+  m.review_line = m.tape_count;
+  // Right after a total the view stays on the group that the total closed.
+  m.review_floor = m.total_taken == 1 ? m.previous_group_start : m.group_start;
+}
+
+void scroll_back(Machine& m, Console& con) {
+  if (m.review_line == 0) start_review(m, con);
+  // Row 2 would show a line that lies before the group.
+  if (m.review_line - 4 < m.review_floor) return error_beep(con);
+  --m.review_line;
+  scroll_tape_window(m, con, CellScreen::scroll_down);
+  draw_tape_line(m, con, 2, m.review_line - 3, m.review_floor);
+}
+
+void scroll_forward(Machine& m, Console& con) {
+  if (m.review_line == 0 || m.review_line >= m.tape_count) return error_beep(con);
+  ++m.review_line;
+  scroll_tape_window(m, con, CellScreen::scroll_up);
+  draw_tape_line(m, con, 5, m.review_line, m.review_floor);
+}
+
+void end_review(Machine& m, Console& con) {
+  if (m.saved_tape_window.height > 0) con.writescreenarea(2, 23, m.saved_tape_window);
   m.review_line = 0;
 }
 

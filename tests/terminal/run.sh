@@ -150,5 +150,8 @@ pkill -SEGV -P "$(tm display -p -t "$session" '#{pane_pid}')" -x quelbex
 wait_for "EXIT="
 check "crash: terminal modes restored" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -q '^icanon echo'"
 
+# The adding machine: the decimal redraw, scrolling back and the tape guards.
+check "adding machine and tape guards" bash "$here/tape.sh" "$binary"
+
 echo "terminal: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
