@@ -226,8 +226,6 @@ TEST(Monochrome, ColourKeysDoNothingAfterwards) {
 }
 
 TEST(ColourDialog, TapeWithLinesOnlyShowsTheNotice) {
-  // needs the adding keys: "+" must put a line on the tape before this can run.
-  GTEST_SKIP() << "needs the adding keys";
   for (const std::string& key : {alt_c(), alt_f10()}) {
     Calculator shown;
     shown.type("5+").press(key).run();
