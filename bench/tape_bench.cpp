@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,33 +20,75 @@ void add_keys(std::vector<std::string>& script, std::string_view keys, int times
   }
 }
 
-// A calculator taken from start-up to a tape of `lines` amounts, with the keys of `batch`
-// waiting in its script; run_batch then runs them in the key loop. Building and tearing down
-// stay outside the timed part, so that only the keys of the batch are measured.
-struct Prepared {
-  std::unique_ptr<Machine> m;
-  std::unique_ptr<ScriptedConsole> con;
-
-  void prepare(int lines, const std::vector<std::string>& batch) {
-    m = std::make_unique<Machine>();
-    con = std::make_unique<ScriptedConsole>();
-    con->script.reserve(static_cast<std::size_t>(2 * lines) + batch.size());
-    add_keys(con->script, "1+", lines);
-    run_calculator(*m, *con);
-    con->script.insert(con->script.end(), batch.begin(), batch.end());
-    m->program_ended = false;
+// A calculator taken once from start-up to a tape of `lines` amounts, with the keys of a batch
+// waiting in its script. Each run puts the machine and the screen back as they were after the
+// amounts and times only the keys of the batch, so that every run meets the same tape in the
+// same memory and the figures show the cost of a key, not of building the tape.
+class PreparedTape {
+ public:
+  PreparedTape(int lines, const std::vector<std::string>& batch) {
+    add_keys(con_->script, "1+", lines);
+    run_calculator(*m_, *con_);
+    batch_start_ = con_->script.size();
+    con_->script.insert(con_->script.end(), batch.begin(), batch.end());
+    *start_ = *m_;
+    start_screen_ = con_->screen;
   }
-  void run_batch() { key_loop(*m, *con); }
+
+  // Seconds taken by the keys of the batch.
+  double run_batch() {
+    *m_ = *start_;
+    m_->program_ended = false;
+    con_->screen = start_screen_;
+    con_->next_key = batch_start_;
+    con_->tones.clear();
+    const auto begin = std::chrono::steady_clock::now();
+    key_loop(*m_, *con_);
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(end - begin).count();
+  }
+
+  const Machine& machine() const { return *m_; }
+
+ private:
+  std::unique_ptr<Machine> m_ = std::make_unique<Machine>();
+  std::unique_ptr<Machine> start_ = std::make_unique<Machine>();
+  std::unique_ptr<ScriptedConsole> con_ = std::make_unique<ScriptedConsole>();
+  CellScreen start_screen_;
+  std::size_t batch_start_ = 0;
 };
 
-// Start-up, `range(0)` amounts and the total; 998 amounts are the most the guards let through,
-// and their total closes the tape at line 1000.
+// The machine is shared with other work: the fastest of the repetitions is the figure that
+// shows what a key costs.
+double fastest(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
+
+// Keys per second, and the time of one key (the figure whose fastest repetition is meaningful).
+void report_per_key(benchmark::State& state, std::size_t keys_per_iteration) {
+  const auto keys = static_cast<double>(keys_per_iteration);
+  state.counters["keys_per_second"] =
+      benchmark::Counter(keys, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["seconds_per_key"] = benchmark::Counter(
+      keys, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void run_batches(benchmark::State& state, int lines, const std::vector<std::string>& batch,
+                 int lines_after) {
+  PreparedTape tape(lines, batch);
+  for (auto _ : state) state.SetIterationTime(tape.run_batch());
+  if (tape.machine().tape_count != lines_after) state.SkipWithError("unexpected tape length");
+  report_per_key(state, batch.size());
+}
+
+// The whole program: start-up, `range(0)` amounts and the total. 998 amounts are the most the
+// guards let through, and their total closes the tape at line 1000.
 void BM_FillTapeAndTotal(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   std::vector<std::string> keys;
   add_keys(keys, "1+", lines);
   keys.emplace_back("T");
-  if (lines < 998) keys.emplace_back("y");
+  if (lines < 998) keys.emplace_back("y");  // below 998 lines the total asks first
   for (auto _ : state) {
     Machine m;
     ScriptedConsole con;
@@ -53,70 +97,77 @@ void BM_FillTapeAndTotal(benchmark::State& state) {
     if (m.tape_count != lines + 2) state.SkipWithError("the tape did not fill");
     benchmark::DoNotOptimize(m.tape_count);
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys.size()));
+  report_per_key(state, keys.size());
 }
-BENCHMARK(BM_FillTapeAndTotal)->Arg(250)->Arg(500)->Arg(998)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillTapeAndTotal)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(998)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
 
-// A batch of 100 amounts ("1+" keys) on a tape that already holds `range(0)` lines: the cost of a
-// key must not depend on how long the tape is.
+// 100 amounts ("1+", 200 keys) on a tape that already holds `range(0)` lines: the cost of a key
+// must not grow with the tape.
 void BM_AmountsAtTapeLength(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   std::vector<std::string> batch;
   add_keys(batch, "1+", 100);
-  Prepared calc;
-  for (auto _ : state) {
-    state.PauseTiming();
-    calc.prepare(lines, batch);
-    state.ResumeTiming();
-    calc.run_batch();
-    benchmark::DoNotOptimize(calc.m->tape_count);
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batch.size()));
+  run_batches(state, lines, batch, lines + 100);
 }
-BENCHMARK(BM_AmountsAtTapeLength)->Arg(0)->Arg(100)->Arg(300)->Arg(600)->Arg(898);
+BENCHMARK(BM_AmountsAtTapeLength)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(898)
+    ->UseManualTime()
+    ->ComputeStatistics("min", fastest);
+
+// A sub-total and a confirmed total after `range(0)` amounts, with 20 amounts of decimals
+// between them that make the group redraw.
+void BM_TotalsAtTapeLength(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  std::vector<std::string> batch;
+  add_keys(batch, "S", 1);
+  add_keys(batch, "1.25+", 20);
+  add_keys(batch, "Ty", 1);
+  run_batches(state, lines, batch, lines + 23);
+}
+BENCHMARK(BM_TotalsAtTapeLength)
+    ->Arg(0)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(900)
+    ->UseManualTime()
+    ->ComputeStatistics("min", fastest);
 
 // Scrolling back 100 lines and forward again, then the key that ends the review, on a tape of
-// `range(0)` lines in one group. The batch leaves the machine as it found it, so it runs again and
-// again on the same tape with no pauses in the timing.
+// `range(0)` lines in one group.
 void BM_ScrollingAtTapeLength(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   std::vector<std::string> batch(100, keys::extended(keys::scan_up));
   batch.insert(batch.end(), 100, keys::extended(keys::scan_down));
   batch.emplace_back("l");
-  Prepared calc;
-  calc.prepare(lines, {});
-  calc.con->script = batch;
-  for (auto _ : state) {
-    calc.con->next_key = 0;
-    calc.m->program_ended = false;
-    calc.run_batch();
-    benchmark::DoNotOptimize(calc.m->review_line);
-  }
-  if (calc.m->review_line != 0 || calc.m->tape_count != lines) {
-    state.SkipWithError("the batch did not leave the machine as it was");
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batch.size()));
+  run_batches(state, lines, batch, lines);
 }
-BENCHMARK(BM_ScrollingAtTapeLength)->Arg(104)->Arg(300)->Arg(600)->Arg(998);
+BENCHMARK(BM_ScrollingAtTapeLength)
+    ->Arg(104)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(998)
+    ->UseManualTime()
+    ->ComputeStatistics("min", fastest);
 
-// Keys that meet the nearly-full box and leave it again (a digit, then Down).
+// Keys that meet the nearly-full box at 998 lines and leave it again (a digit, then Down).
 void BM_GuardedKeysAtTheEnd(benchmark::State& state) {
   std::vector<std::string> batch;
   for (int i = 0; i < 50; ++i) {
     batch.emplace_back("5");
     batch.push_back(keys::extended(keys::scan_down));
   }
-  Prepared calc;
-  for (auto _ : state) {
-    state.PauseTiming();
-    calc.prepare(998, batch);
-    state.ResumeTiming();
-    calc.run_batch();
-    benchmark::DoNotOptimize(calc.m->tape_count);
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batch.size()));
+  run_batches(state, 998, batch, 998);
 }
-BENCHMARK(BM_GuardedKeysAtTheEnd);
+BENCHMARK(BM_GuardedKeysAtTheEnd)->UseManualTime()->ComputeStatistics("min", fastest);
 
 }  // namespace
 }  // namespace quelbex
