@@ -18,6 +18,7 @@ ScriptedConsole::ScriptedConsole() : Console(printer_port) {
 
 std::string ScriptedConsole::read_key() {
   if (next_key >= script.size()) return {};
+  if (before_key) before_key(next_key);
   return script[next_key++];
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ class ScriptedConsole : public Console {
 
   std::vector<std::string> script;
   std::size_t next_key = 0;
+  // Called just before the key at the given index of the script is handed out.
+  std::function<void(std::size_t key_index)> before_key;
   std::time_t now;
   bool monochrome = false;
   std::vector<Tone> tones;

@@ -5,7 +5,6 @@
 #include "tape/store.h"
 #include "tape/window.h"
 #include "tests/support/harness.h"
-#include "tests/support/watched.h"
 
 namespace quelbex::testing {
 namespace {
@@ -97,7 +96,7 @@ TEST(Adding, ATotalThatWouldNotFitIsRefused) {
   };
   for (const OverflowCase& c : cases) {
     SCOPED_TRACE(c.keys);
-    WatchedCalculator calc;
+    Calculator calc;
     std::string message;
     calc.type(c.keys).look([&](const CellScreen& s) { message = s.text(13, 10, 46); }).type("9");
     calc.run();
@@ -115,7 +114,7 @@ TEST(Adding, ATotalThatWouldNotFitIsRefused) {
 
 TEST(Adding, ARefusedTotalLeavesTheWindowAndDisplays) {
   const std::string largest = repeated("999999999999+", 10) + "9+";
-  WatchedCalculator calc;
+  Calculator calc;
   CellScreen before;
   calc.type(largest).look([&](const CellScreen& s) { before = s; }).type("1+").type("9").run();
   for (int row = 1; row <= 25; ++row) {

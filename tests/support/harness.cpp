@@ -56,6 +56,16 @@ Calculator& Calculator::wait(int seconds) {
   return *this;
 }
 
+Calculator& Calculator::look(std::function<void(const CellScreen&)> at) {
+  const std::size_t index = con.script.size();
+  auto earlier = con.before_key;
+  con.before_key = [this, index, at, earlier](std::size_t k) {
+    if (earlier) earlier(k);
+    if (k == index) at(con.screen);
+  };
+  return *this;
+}
+
 Calculator& Calculator::run() {
   run_calculator(m, con);
   return *this;

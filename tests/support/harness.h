@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -61,6 +62,9 @@ class Calculator {
   Calculator& press(const std::string& key);
   Calculator& press(std::initializer_list<std::string> keys);
   Calculator& wait(int seconds);
+  // Looks at the screen as it stands when the key typed next is about to be read, e.g. while a
+  // box waits for its answer.
+  Calculator& look(std::function<void(const CellScreen&)> at);
 
   // Runs from start-up until the script is used up or the program ends.
   Calculator& run();

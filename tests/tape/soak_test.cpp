@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "tests/support/watched.h"
+#include "tests/support/harness.h"
 
 namespace quelbex::testing {
 namespace {
@@ -102,7 +102,7 @@ std::string repeated(std::string_view keys, int times) {
 }
 
 void soak(std::uint32_t seed, std::string_view start, std::size_t count) {
-  WatchedCalculator calc;
+  Calculator calc;
   calc.type(start);
   for (auto& key : random_keys(seed, count)) calc.press(key);
   std::string broken;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/harness.h"
-#include "tests/support/watched.h"
 
 namespace quelbex::testing {
 namespace {
@@ -44,7 +43,7 @@ TEST(Totals, SubtotalRecordsAndZeroesTheRegister) {
 }
 
 TEST(Totals, TotalClosesTheGroup) {
-  WatchedCalculator calc;
+  Calculator calc;
   std::string question;
   calc.type("1.5+2+T").look([&](const CellScreen& s) { question = s.text(13, 10, 34); });
   calc.type("y").run();
@@ -163,7 +162,7 @@ TEST(TapeGuards, ThePlainAddThatReaches998IsTaken) {
 }
 
 TEST(TapeGuards, At998TheBoxKeepsRoomForTheTotal) {
-  WatchedCalculator calc;
+  Calculator calc;
   std::vector<std::string> box;
   std::uint8_t box_colour = 0;
   calc.type(repeated("1+", 998)).type("+");
@@ -201,7 +200,7 @@ TEST(TapeGuards, At998TotalsWithoutAsking) {
 TEST(TapeGuards, At998EveryOrdinaryKeyMeetsTheBox) {
   for (const std::string key : {"+", "-", "5", ".", "S", "*", "=", "m", "\t"}) {
     SCOPED_TRACE(key);
-    WatchedCalculator calc;
+    Calculator calc;
     CellScreen before;
     std::vector<std::string> box;
     calc.type(repeated("1+", 997) + "2+").look([&](const CellScreen& s) { before = s; });
@@ -252,7 +251,7 @@ TEST(TapeGuards, TheBoxesAnswerTheirKeys) {
 }
 
 TEST(TapeGuards, WhenFullTheBoxAsksForAClear) {
-  WatchedCalculator calc;
+  Calculator calc;
   std::vector<std::string> box;
   calc.type(repeated("1+", 998)).type("T").type("7");
   calc.look([&](const CellScreen& s) { box = box_at(s, full_box); });
@@ -266,7 +265,7 @@ TEST(TapeGuards, WhenFullTheBoxAsksForAClear) {
 TEST(TapeGuards, After999LinesTheTapeIsFull) {
   for (const std::string& key : {std::string("T"), std::string("5")}) {
     SCOPED_TRACE(key);
-    WatchedCalculator calc;
+    Calculator calc;
     std::vector<std::string> box;
     calc.type(repeated("1+", 997)).type("T").type("y").press(key);
     calc.look([&](const CellScreen& s) { box = box_at(s, full_box); });
@@ -286,7 +285,7 @@ TEST(TapeGuards, EndAsksToLeaveOnlyWhenTheTapeIsFull) {
   };
   for (const Case c : {Case{5, false}, Case{998, true}, Case{1000, true}}) {
     SCOPED_TRACE(c.fill);
-    WatchedCalculator calc;
+    Calculator calc;
     std::string question;
     calc.type(repeated("1+", std::min(c.fill, 998)));
     if (c.fill == 1000) calc.type("T");

@@ -5,7 +5,6 @@
 #include "engine/adding.h"
 #include "tape/store.h"
 #include "tests/support/harness.h"
-#include "tests/support/watched.h"
 
 namespace quelbex::testing {
 namespace {
@@ -76,7 +75,7 @@ TEST(TapeWindow, TheReviewStaysOnUntilAnotherKey) {
 }
 
 TEST(TapeWindow, TheNextKeyBringsBackTheViewAndActs) {
-  WatchedCalculator calc;
+  Calculator calc;
   CellScreen before;
   calc.type("1+2+3+4+5+6+").look([&](const CellScreen& s) { before = s; });
   calc.press(up_key()).press(up_key()).type("7").run();
