@@ -35,6 +35,16 @@ inline int scan_code(std::string_view key) {
 inline bool is_function_key(std::string_view key, int n) {
   return scan_code(key) == scan_f1 + n - 1;
 }
+inline bool is_scan(std::string_view key, int code) {
+  return scan_code(key) == code;
+}
+inline bool is_char(std::string_view key, char c) {
+  return key.size() == 1 && key[0] == c;
+}
+// A letter key, in either case.
+inline bool is_letter(std::string_view key, char upper) {
+  return key.size() == 1 && (key[0] == upper || key[0] == upper - 'A' + 'a');
+}
 }  // namespace keys
 
 // Everything the calculator knows of the machine it runs on: the screen of cells, the keyboard,

@@ -22,20 +22,11 @@
 
 namespace quelbex {
 
+using keys::is_char;
+using keys::is_letter;
+using keys::is_scan;
+
 namespace {
-
-// A letter key, in either case.
-bool is_letter(std::string_view key, char upper) {
-  return key.size() == 1 && (key[0] == upper || key[0] == upper - 'A' + 'a');
-}
-
-bool is_char(std::string_view key, char c) {
-  return key.size() == 1 && key[0] == c;
-}
-
-bool is_scan(std::string_view key, int scan_code) {
-  return keys::scan_code(key) == scan_code;
-}
 
 // The ordinary keys: everything after the tape guards. Returns when the key has been handled.
 void dispatch_ordinary_key(Machine& m, Console& con, std::string_view key) {

@@ -9,6 +9,7 @@
 #include "engine/machine.h"
 #include "engine/pictures.h"
 #include "functions/confirm.h"
+#include "screen/boxes.h"
 #include "screen/clock.h"
 #include "tape/editor.h"
 #include "tape/print.h"
@@ -17,17 +18,13 @@
 
 namespace quelbex {
 
+using keys::is_char;
+using keys::is_letter;
+using keys::is_scan;
+
 namespace {
 
 constexpr std::string_view zero_text = "                0 ";
-
-bool is_letter(std::string_view key, char upper) {
-  return key.size() == 1 && (key[0] == upper || key[0] == upper - 'A' + 'a');
-}
-
-bool is_scan(std::string_view key, int scan_code) {
-  return keys::scan_code(key) == scan_code;
-}
 
 // Shows a sub-total or total line just appended, labelled, on the bottom row of the window.
 void show_closing_line(Machine& m, Console& con, std::string_view label) {
@@ -44,24 +41,6 @@ void show_zero(Machine& m, Console& con, int row) {
   con.set_colours(0, m.colours.display_colour);
   con.move_cursor(row, 3);
   con.print_text(zero_text);
-}
-
-// Draws a box of double lines at row 12, column 9, one text row between the top and bottom
-// lines for each of `texts`.
-void draw_tape_box(Machine& m, Console& con, std::initializer_list<std::string_view> texts,
-                   int inner_width) {
-  const std::string line(static_cast<std::size_t>(inner_width), static_cast<char>(205));
-  const char side = static_cast<char>(186);
-  con.set_colours(m.colours.box_text_colour, m.colours.box_back_colour);
-  int row = 12;
-  con.move_cursor(row++, 9);
-  con.print_text(static_cast<char>(201) + line + static_cast<char>(187));
-  for (std::string_view text : texts) {
-    con.move_cursor(row++, 9);
-    con.print_text(side + std::string(text) + side);
-  }
-  con.move_cursor(row, 9);
-  con.print_text(static_cast<char>(200) + line + static_cast<char>(188));
 }
 
 // Waits, the clock running, for one of the keys a box accepts. Empty when no more keys will come.
@@ -114,10 +93,10 @@ void nearly_full_handling(Machine& m, Console& con, std::string_view key) {
   if (is_scan(key, keys::scan_end)) return confirm_exit(m, con);
 
   m.popup_save = con.save_area(12, 9, 5, 33);
-  draw_tape_box(m, con,
-                {" MAXIMUM TAPE ENTRIES REACHED  ", " PLEASE PRESS 'T' TO TOTAL OUT ",
-                 "    OR 'F8' TO CLEAR MACHINE   "},
-                31);
+  con.set_colours(m.colours.box_text_colour, m.colours.box_back_colour);
+  draw_double_box(con, 12, 9,
+                  {" MAXIMUM TAPE ENTRIES REACHED  ", " PLEASE PRESS 'T' TO TOTAL OUT ",
+                   "    OR 'F8' TO CLEAR MACHINE   "});
   error_beep(con);
   con.set_colours(m.colours.display_colour, 0);
 
@@ -126,6 +105,7 @@ void nearly_full_handling(Machine& m, Console& con, std::string_view key) {
            keys::is_function_key(k, 9) || is_scan(k, keys::scan_end) || is_scan(k, keys::scan_up) ||
            is_scan(k, keys::scan_down);
   });
+  if (answer.empty()) return;  // the program is ending: the box stays as it is
   con.writescreenarea(12, 9, m.popup_save);
 
   if (is_letter(answer, 'T')) return take_total_unconfirmed(m, con);
@@ -141,7 +121,8 @@ void full_handling(Machine& m, Console& con, std::string_view key) {
   if (is_scan(key, keys::scan_end)) return confirm_exit(m, con);
 
   m.popup_save = con.save_area(12, 9, 4, 24);
-  draw_tape_box(m, con, {" PLEASE PRESS 'F8' TO ", "  CLEAR THE MACHINE   "}, 22);
+  con.set_colours(m.colours.box_text_colour, m.colours.box_back_colour);
+  draw_double_box(con, 12, 9, {" PLEASE PRESS 'F8' TO ", "  CLEAR THE MACHINE   "});
   error_beep(con);
   con.set_colours(m.colours.display_colour, 0);
 
@@ -150,6 +131,7 @@ void full_handling(Machine& m, Console& con, std::string_view key) {
     return is_letter(k, 'P') || keys::is_function_key(k, 8) || keys::is_function_key(k, 9) ||
            is_scan(k, keys::scan_end) || is_scan(k, keys::scan_up) || is_scan(k, keys::scan_down);
   });
+  if (answer.empty()) return;
   con.writescreenarea(12, 9, m.popup_save);
 
   if (is_letter(answer, 'P')) return print_tape(m, con);
