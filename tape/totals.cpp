@@ -58,6 +58,23 @@ std::string wait_for_box_key(Machine& m, Console& con, Accepts accepts) {
   }
 }
 
+// The keys the full box accepts; the nearly-full box takes T as well.
+bool is_full_box_key(std::string_view k) {
+  return is_letter(k, 'P') || keys::is_function_key(k, 8) || keys::is_function_key(k, 9) ||
+         is_scan(k, keys::scan_end) || is_scan(k, keys::scan_up) || is_scan(k, keys::scan_down);
+}
+
+// What a key of the tape boxes does once the box is gone.
+void act_on_box_key(Machine& m, Console& con, std::string_view key) {
+  if (is_letter(key, 'T')) return take_total_unconfirmed(m, con);
+  if (is_letter(key, 'P')) return print_tape(m, con);
+  if (keys::is_function_key(key, 8)) return clear_machine(m, con);  // at once, unconfirmed
+  if (is_scan(key, keys::scan_up)) return scroll_back(m, con);
+  if (is_scan(key, keys::scan_down)) return scroll_forward(m, con);
+  if (keys::is_function_key(key, 9)) return edit_tape(m, con);
+  if (is_scan(key, keys::scan_end)) return confirm_exit(m, con);
+}
+
 }  // namespace
 
 void take_subtotal(Machine& m, Console& con) {
@@ -100,21 +117,11 @@ void nearly_full_handling(Machine& m, Console& con, std::string_view key) {
   error_beep(con);
   con.set_colours(m.colours.display_colour, 0);
 
-  const std::string answer = wait_for_box_key(m, con, [](std::string_view k) {
-    return is_letter(k, 'T') || is_letter(k, 'P') || keys::is_function_key(k, 8) ||
-           keys::is_function_key(k, 9) || is_scan(k, keys::scan_end) || is_scan(k, keys::scan_up) ||
-           is_scan(k, keys::scan_down);
-  });
+  const std::string answer = wait_for_box_key(
+      m, con, [](std::string_view k) { return is_letter(k, 'T') || is_full_box_key(k); });
   if (answer.empty()) return;  // the program is ending: the box stays as it is
   con.writescreenarea(12, 9, m.popup_save);
-
-  if (is_letter(answer, 'T')) return take_total_unconfirmed(m, con);
-  if (is_letter(answer, 'P')) return print_tape(m, con);
-  if (keys::is_function_key(answer, 8)) return clear_machine(m, con);
-  if (is_scan(answer, keys::scan_up)) return scroll_back(m, con);
-  if (is_scan(answer, keys::scan_down)) return scroll_forward(m, con);
-  if (keys::is_function_key(answer, 9)) return edit_tape(m, con);
-  if (is_scan(answer, keys::scan_end)) return confirm_exit(m, con);
+  act_on_box_key(m, con, answer);
 }
 
 void full_handling(Machine& m, Console& con, std::string_view key) {
@@ -127,19 +134,10 @@ void full_handling(Machine& m, Console& con, std::string_view key) {
   con.set_colours(m.colours.display_colour, 0);
 
   // T is not offered: the tape has no room for another total.
-  const std::string answer = wait_for_box_key(m, con, [](std::string_view k) {
-    return is_letter(k, 'P') || keys::is_function_key(k, 8) || keys::is_function_key(k, 9) ||
-           is_scan(k, keys::scan_end) || is_scan(k, keys::scan_up) || is_scan(k, keys::scan_down);
-  });
+  const std::string answer = wait_for_box_key(m, con, is_full_box_key);
   if (answer.empty()) return;
   con.writescreenarea(12, 9, m.popup_save);
-
-  if (is_letter(answer, 'P')) return print_tape(m, con);
-  if (keys::is_function_key(answer, 8)) return clear_machine(m, con);
-  if (is_scan(answer, keys::scan_up)) return scroll_back(m, con);
-  if (is_scan(answer, keys::scan_down)) return scroll_forward(m, con);
-  if (keys::is_function_key(answer, 9)) return edit_tape(m, con);
-  if (is_scan(answer, keys::scan_end)) return confirm_exit(m, con);
+  act_on_box_key(m, con, answer);
 }
 
 }  // namespace quelbex
