@@ -27,8 +27,7 @@ void print_help() {
       "Esc quits.\n"
       "\n"
       "The colours are kept in PALDRIN.CLR in the current directory. NO_COLOR=1 gives the\n"
-      "monochrome face. QUELBEX_PRINTER names the file or device that receives the printed\n"
-      "tape; without it the tape goes to the print spooler (lp).\n",
+      "monochrome face.\n",
       usage);
 }
 
