@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,12 @@ TEST(ColourFileErrors, BoxOffersRetryAndCancel) {
 // Ways in which the colour file cannot be written. Each keeps what was there before: a light-red
 // colour file, or the directory that stands in its place.
 enum class Breakage { directory_in_its_place, read_only_directory, disk_full_part_way };
+
+void PrintTo(Breakage b, std::ostream* os) {
+  static constexpr const char* names[] = {"directory_in_its_place", "read_only_directory",
+                                          "disk_full_part_way"};
+  *os << names[static_cast<int>(b)];
+}
 
 // Lets no regular file grow beyond three bytes while it lives, as a disk that fills up during
 // the write would.
