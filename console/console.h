@@ -15,7 +15,7 @@ inline constexpr std::string_view none{};
 inline constexpr std::string_view enter{"\r", 1};
 inline constexpr std::string_view esc{"\x1b", 1};
 inline constexpr std::string_view backspace{"\b", 1};
-inline const std::string extended(int scan_code) {
+inline std::string extended(int scan_code) {
   return std::string{'\0', static_cast<char>(scan_code)};
 }
 inline constexpr int scan_alt_c = 46;

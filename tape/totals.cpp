@@ -7,7 +7,6 @@
 #include "engine/key_loop.h"
 #include "engine/limits.h"
 #include "engine/machine.h"
-#include "engine/pictures.h"
 #include "functions/confirm.h"
 #include "screen/boxes.h"
 #include "screen/clock.h"
@@ -18,24 +17,12 @@
 
 namespace quelbex {
 
-using keys::is_char;
 using keys::is_letter;
 using keys::is_scan;
 
 namespace {
 
 constexpr std::string_view zero_text = "                0 ";
-
-// Shows a sub-total or total line just appended, labelled, on the bottom row of the window.
-void show_closing_line(Machine& m, Console& con, std::string_view label) {
-  scroll_tape_window(m, con, CellScreen::scroll_up);
-  con.set_cursor_visible(false);
-  con.set_colours(m.colours.display_colour, 0);
-  con.move_cursor(5, 28);
-  show_value(m, con, m.tape_value[m.tape_count], m.running_decimals);
-  con.move_cursor(5, 24);
-  con.print_text(label);
-}
 
 void show_zero(Machine& m, Console& con, int row) {
   con.set_colours(0, m.colours.display_colour);
@@ -82,7 +69,7 @@ void take_subtotal(Machine& m, Console& con) {
   ++m.subtotal_count;
   m.subtotal_lines[m.subtotal_count] = m.tape_count;
   m.subtotal = 0;
-  show_closing_line(m, con, "SUB");
+  show_new_tape_line(m, con);
   show_zero(m, con, 11);
 }
 
@@ -95,7 +82,7 @@ void take_total_unconfirmed(Machine& m, Console& con) {
   take_subtotal(m, con);
   append_tape_line(m, m.total, 'T', 0);
   m.total = 0;
-  show_closing_line(m, con, "TOT");
+  show_new_tape_line(m, con);
   show_zero(m, con, 16);
   close_total_group(m);
   m.total_taken = 1;

@@ -35,18 +35,7 @@ std::unique_ptr<Calculator> started_with(const std::optional<std::string>& file)
 }
 
 ::testing::AssertionResult same_screen(const Calculator& a, const Calculator& b) {
-  for (int row = 1; row <= CellScreen::rows; ++row) {
-    for (int column = 1; column <= CellScreen::columns; ++column) {
-      const Cell& x = a.con.screen.cell(row, column);
-      const Cell& y = b.con.screen.cell(row, column);
-      if (x != y) {
-        return ::testing::AssertionFailure()
-               << "row " << row << " column " << column << ": glyph " << int{x.ch} << " attr "
-               << int{x.attr} << " against glyph " << int{y.ch} << " attr " << int{y.attr};
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
+  return testing::same_screen(a.con.screen, b.con.screen);
 }
 
 int swatch_column(int n) {

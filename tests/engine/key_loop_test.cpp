@@ -5,15 +5,6 @@
 namespace quelbex::testing {
 namespace {
 
-bool same_screen(const CellScreen& a, const CellScreen& b) {
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      if (!(a.cell(row, column) == b.cell(row, column))) return false;
-    }
-  }
-  return true;
-}
-
 // Keys that no row of the dispatch names change nothing.
 TEST(KeyLoop, UnknownKeysDoNothing) {
   Calculator before;

@@ -38,12 +38,7 @@ TEST(Confirm, NoRestoresTheScreenExactly) {
     for (const std::string& key : {f_key(8), esc}) {
       Calculator calc;
       calc.press({key, answer}).run();
-      for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-          ASSERT_EQ(calc.con.screen.cell(row, column), before.con.screen.cell(row, column))
-              << row << "," << column;
-        }
-      }
+      EXPECT_TRUE(same_screen(calc.con.screen, before.con.screen));
     }
   }
 }

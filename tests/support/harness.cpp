@@ -24,6 +24,21 @@ TemporaryDirectory::~TemporaryDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+::testing::AssertionResult same_screen(const CellScreen& a, const CellScreen& b) {
+  for (int row = 1; row <= CellScreen::rows; ++row) {
+    for (int column = 1; column <= CellScreen::columns; ++column) {
+      const Cell& x = a.cell(row, column);
+      const Cell& y = b.cell(row, column);
+      if (x != y) {
+        return ::testing::AssertionFailure()
+               << "row " << row << " column " << column << ": glyph " << int{x.ch} << " attr "
+               << int{x.attr} << " against glyph " << int{y.ch} << " attr " << int{y.attr};
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 void write_file(const std::string& name, std::string_view bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

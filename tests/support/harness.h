@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -47,6 +49,9 @@ class TemporaryDirectory {
   std::filesystem::path previous_;
   std::filesystem::path path_;
 };
+
+// Every cell equal, glyph and attribute; a failure names the first cell that differs.
+::testing::AssertionResult same_screen(const CellScreen& a, const CellScreen& b);
 
 // Writes bytes to a file of the current directory.
 void write_file(const std::string& name, std::string_view bytes);
