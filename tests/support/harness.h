@@ -36,6 +36,18 @@ inline const std::string esc{"\x1b"};
 inline const std::string enter{"\r"};
 inline const std::string idle{};  // a second in which nothing is pressed
 
+// The 18-character value field as a user sees it: right-aligned, the sign position last.
+inline std::string field(std::string_view shown) {
+  return std::string(18 - shown.size(), ' ') + std::string(shown);
+}
+
+// A key sequence typed the given number of times.
+inline std::string repeated(std::string_view keys, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += keys;
+  return out;
+}
+
 // Runs the test in a fresh, empty current directory, removed afterwards.
 class TemporaryDirectory {
  public:
