@@ -31,6 +31,10 @@ const char* error_message(Machine& m) {
     m.negative_root_flag = 0;
     return " CANNOT FIND SQUARE ROOT OF A NEGATIVE NUMBER ";
   }
+  if (m.divide_by_zero_flag == 1) {
+    m.divide_by_zero_flag = 0;
+    return "            CANNOT DIVIDE BY ZERO             ";
+  }
   if (m.convert_decimals_flag == 1) {
     m.convert_decimals_flag = 0;
     return "      CANNOT CONVERT VALUE WITH DECIMALS      ";

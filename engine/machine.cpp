@@ -39,6 +39,7 @@ void clear_machine(Machine& m, Console& con) {
   m.overflow_total_flag = 0;
   m.group_decimals[1] = 0;
   m.negative_root_flag = 0;
+  m.divide_by_zero_flag = 0;
   m.fraction_exponent_flag = 0;
   m.pending_op = op_none;
   m.total_taken = 0;

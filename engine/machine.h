@@ -77,6 +77,7 @@ struct Machine {
   int overflow_total_flag = 0;
   int fraction_exponent_flag = 0;
   int negative_root_flag = 0;
+  int divide_by_zero_flag = 0;
   int convert_decimals_flag = 0;  // nothing raises it yet; the error box knows its message
   int check_digits = 0;
   int check_decimals = 0;
