@@ -28,78 +28,91 @@ using keys::is_scan;
 
 namespace {
 
-// The ordinary keys: everything after the tape guards. Returns when the key has been handled.
+// The ordinary keys: everything that passed the tape guards. Returns when the key has been
+// handled.
 void dispatch_ordinary_key(Machine& m, Console& con, std::string_view key) {
-  // Row 13: while an operation waits for its second operand, rows 14-23 are skipped.
+  // While an operation waits for its second operand, the colour, mode, setting and memory keys
+  // do nothing, and neither does a sub-total or total.
   if (m.pending_op == op_none) {
+    // The colour keys exist only while the face is in colour.
     if (m.colours.colour_display == 'Y') {
-      if (is_scan(key, keys::scan_alt_c)) return colour_dialog(m, con);           // row 14
-      if (is_scan(key, keys::scan_alt_f10)) return switch_to_monochrome(m, con);  // row 15
+      if (is_scan(key, keys::scan_alt_c)) return colour_dialog(m, con);
+      if (is_scan(key, keys::scan_alt_f10)) return switch_to_monochrome(m, con);
     }
-    if (is_letter(key, 'M')) return leave_hex_mode(m, con);                  // row 16
-    if (keys::is_function_key(key, 10)) return max_decimals_dialog(m, con);  // row 17
-    if (keys::is_function_key(key, 1)) return memory_enter(m, con);          // row 18
-    if (keys::is_function_key(key, 2)) return memory_plus(m, con);           // row 19
+    if (is_letter(key, 'M')) return leave_hex_mode(m, con);
+    if (keys::is_function_key(key, 10)) return max_decimals_dialog(m, con);
+    if (keys::is_function_key(key, 1)) return memory_enter(m, con);
+    if (keys::is_function_key(key, 2)) return memory_plus(m, con);
     if (keys::is_function_key(key, 3)) return memory_minus(m, con);
     if (keys::is_function_key(key, 4)) return minus_memory(m, con);
     if (keys::is_function_key(key, 5)) return memory_times(m, con);
     if (keys::is_function_key(key, 6)) return memory_over_entry(m, con);
     if (keys::is_function_key(key, 7)) return entry_over_memory(m, con);
-    if (keys::is_extended(key)) return;  // row 20
+    if (keys::is_extended(key)) return;  // every other special key is ignored
 
-    if (m.total_taken == 1) {  // row 21
+    // The first ordinary key after a total blanks the tape window; a T or S then does nothing
+    // more, any other key goes on as usual.
+    if (m.total_taken == 1) {
       clear_tape_window(m, con);
       m.total_taken = 0;
     } else {
-      if (is_letter(key, 'T')) return take_total(m, con);     // row 22
-      if (is_letter(key, 'S')) return take_subtotal(m, con);  // row 23
+      if (is_letter(key, 'T')) return take_total(m, con);
+      if (is_letter(key, 'S')) return take_subtotal(m, con);
     }
   }
 
-  if (is_char(key, '.')) return enter_point(m, con);  // row 24
-  if (is_char(key, '=')) return equals_key(m, con);   // row 25
-  if (is_char(key, '-')) return minus_key(m, con);    // row 26
+  // The point, = and - act whether or not an operation waits.
+  if (is_char(key, '.')) return enter_point(m, con);
+  if (is_char(key, '=')) return equals_key(m, con);
+  if (is_char(key, '-')) return minus_key(m, con);
 
-  // Row 27: while an operation is pending, rows 28-37 are skipped.
+  // While an operation waits for its second operand, only digits (and the keys above) count:
+  // no addition, no new operation, no function.
   if (m.pending_op == op_none) {
-    if (is_char(key, '+')) return add_entry(m, con);                       // row 28
-    if (is_char(key, '*')) return start_operation(m, con, op_multiply);    // row 29
-    if (is_char(key, '/')) return start_operation(m, con, op_divide);      // row 30
-    if (is_char(key, '%')) return start_operation(m, con, op_percent);     // row 31
-    if (is_letter(key, 'Q')) return square_root(m, con);                   // row 32
-    if (is_letter(key, 'X')) return start_operation(m, con, op_power);     // row 33
-    if (is_letter(key, 'O')) return trig_function(m, con, op_cosine);      // row 34
-    if (is_letter(key, 'I')) return trig_function(m, con, op_sine);        // row 35
-    if (is_letter(key, 'N')) return trig_function(m, con, op_tangent);     // row 36
-    if (is_letter(key, 'R')) return trig_function(m, con, op_arctangent);  // row 37
+    if (is_char(key, '+')) return add_entry(m, con);
+    if (is_char(key, '*')) return start_operation(m, con, op_multiply);
+    if (is_char(key, '/')) return start_operation(m, con, op_divide);
+    if (is_char(key, '%')) return start_operation(m, con, op_percent);
+    if (is_letter(key, 'Q')) return square_root(m, con);
+    if (is_letter(key, 'X')) return start_operation(m, con, op_power);
+    if (is_letter(key, 'O')) return trig_function(m, con, op_cosine);
+    if (is_letter(key, 'I')) return trig_function(m, con, op_sine);
+    if (is_letter(key, 'N')) return trig_function(m, con, op_tangent);
+    if (is_letter(key, 'R')) return trig_function(m, con, op_arctangent);
   }
 
-  // Row 38: a hexadecimal entry holds at most ten characters.
+  // A hexadecimal entry holds at most ten characters: once full, every key that gets this far
+  // beeps, digits or not.
   if (m.hex_mode == 1 && m.entry_text[3] != ' ') return error_beep(con);
-  if (m.hex_mode == 1 && key.size() == 1) {  // row 39
+  if (m.hex_mode == 1 && key.size() == 1) {
     const char upper = static_cast<char>(key[0] & ~0x20);
     if (upper >= 'A' && upper <= 'F') return enter_character(m, con, upper);
   }
-  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {  // row 40
+  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
     return enter_character(m, con, key[0]);
   }
-  // Row 41: anything else is ignored.
+  // Anything else is ignored.
 }
 
 }  // namespace
 
 void dispatch_key(Machine& m, Console& con, std::string_view key) {
-  if (is_char(key, 27)) return confirm_exit(m, con);                                // row 2
-  if (is_scan(key, keys::scan_up)) return scroll_back(m, con);                      // row 3
-  if (is_scan(key, keys::scan_down)) return scroll_forward(m, con);                 // row 4
-  if (keys::is_function_key(key, 8)) return confirm_clear(m, con);                  // row 5
-  if (is_letter(key, 'P')) return print_tape(m, con);                               // row 6
-  if (keys::is_function_key(key, 9)) return edit_tape(m, con);                      // row 7
-  if (m.review_line != 0) end_review(m, con);                                       // row 8
-  if (is_letter(key, 'L')) return clear_entry(m, con);                              // row 9
-  if (is_letter(key, 'H')) return enter_hex_mode(m, con);                           // row 10
-  if (m.tape_count >= tape_capacity) return full_handling(m, con, key);             // row 11
-  if (m.tape_count >= tape_capacity - 2) return nearly_full_handling(m, con, key);  // row 12
+  // Leaving, scrolling, clearing, printing and editing act at any time, even on a full tape.
+  if (is_char(key, 27)) return confirm_exit(m, con);
+  if (is_scan(key, keys::scan_up)) return scroll_back(m, con);
+  if (is_scan(key, keys::scan_down)) return scroll_forward(m, con);
+  if (keys::is_function_key(key, 8)) return confirm_clear(m, con);
+  if (is_letter(key, 'P')) return print_tape(m, con);
+  if (keys::is_function_key(key, 9)) return edit_tape(m, con);
+  // Any other key first brings a scrolled-back tape window back to the latest lines.
+  if (m.review_line != 0) end_review(m, con);
+  // Clearing the entry and switching to hexadecimal need no room on the tape.
+  if (is_letter(key, 'L')) return clear_entry(m, con);
+  if (is_letter(key, 'H')) return enter_hex_mode(m, con);
+  // Every other key goes to the tape guards once the tape has no room left for it and for the
+  // closing SUB and TOT lines.
+  if (m.tape_count >= tape_capacity) return full_handling(m, con, key);
+  if (m.tape_count >= tape_capacity - 2) return nearly_full_handling(m, con, key);
   dispatch_ordinary_key(m, con, key);
 }
 
@@ -114,7 +127,7 @@ void key_loop(Machine& m, Console& con) {
     con.move_cursor(7, 42);
     const std::string key = con.read_key();
     con.set_cursor_visible(true);
-    if (key.empty()) {  // row 1
+    if (key.empty()) {  // no key: keep the clock current and sleep until one may have come
       refresh_clock(m, con);
       wait_a_moment(m, con);
       continue;
