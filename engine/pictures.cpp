@@ -227,7 +227,9 @@ std::string format_picture(double v, std::string_view picture) {
 
 void show_value(Machine& m, Console& con, double v, int d) {
   if (m.hex_mode == 1) {
-    con.print_text(value_to_hex(v));
+    HexText hex;
+    value_to_hex(v, hex);
+    con.print_text(hex.view());
     return;
   }
   PictureText text;
