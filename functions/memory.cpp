@@ -1,17 +1,80 @@
 #include "functions/memory.h"
 
+#include <algorithm>
+
 #include "console/console.h"
+#include "engine/adding.h"
+#include "engine/chain.h"
+#include "engine/entry.h"
 #include "engine/machine.h"
+#include "engine/pictures.h"
+#include "tape/store.h"
+#include "tape/window.h"
 
 namespace quelbex {
 
-// Not built yet: the key does nothing.
-void memory_enter(Machine&, Console&) {}
-void memory_plus(Machine&, Console&) {}
-void memory_minus(Machine&, Console&) {}
-void minus_memory(Machine&, Console&) {}
-void memory_times(Machine&, Console&) {}
-void memory_over_entry(Machine&, Console&) {}
-void entry_over_memory(Machine&, Console&) {}
+namespace {
+
+// F2 to F4 add their operand like +, with the decimals of the entry or the memory, whichever
+// has more.
+void add_with_memory(Machine& m, Console& con, double operand) {
+  add_value(m, con, operand, std::max(m.entry_decimals, m.memory_decimals));
+}
+
+// The first operand of a memory operation, recorded and shown as its key would.
+void record_first_operand(Machine& m, Console& con, double v, char code, int decimals) {
+  append_tape_line(m, v, code, decimals);
+  show_new_tape_line(m, con);
+}
+
+}  // namespace
+
+void memory_enter(Machine& m, Console& con) {
+  m.memory_value = entry_value(m);
+  con.set_cursor_visible(false);
+  con.set_colours(0, m.colours.display_colour);
+  con.move_cursor(21, 3);
+  show_value(m, con, m.memory_value, m.entry_decimals);
+  m.memory_decimals = m.entry_decimals;
+  finish_operation(m, con);
+}
+
+void memory_plus(Machine& m, Console& con) {
+  add_with_memory(m, con, m.memory_value + entry_value(m));
+}
+
+void memory_minus(Machine& m, Console& con) {
+  add_with_memory(m, con, m.memory_value - entry_value(m));
+}
+
+void minus_memory(Machine& m, Console& con) {
+  add_with_memory(m, con, entry_value(m) - m.memory_value);
+}
+
+void memory_times(Machine& m, Console& con) {
+  if (!tape_has_room_for_operation(m, con)) return;
+  const OperationCodes codes = operation_codes(op_multiply);
+  record_first_operand(m, con, entry_value(m), codes.first, m.entry_decimals);
+  m.entry_decimals = m.memory_decimals;
+  m.pending_op = op_multiply;
+  complete_operation_with(m, con, m.memory_value);
+}
+
+void memory_over_entry(Machine& m, Console& con) {
+  if (!tape_has_room_for_operation(m, con)) return;
+  const OperationCodes codes = operation_codes(op_divide);
+  record_first_operand(m, con, m.memory_value, codes.first, m.memory_decimals);
+  m.pending_op = op_divide;
+  complete_operation(m, con);  // the entry is the divisor
+}
+
+void entry_over_memory(Machine& m, Console& con) {
+  if (!tape_has_room_for_operation(m, con)) return;
+  const OperationCodes codes = operation_codes(op_divide);
+  record_first_operand(m, con, entry_value(m), codes.first, m.entry_decimals);
+  m.pending_op = op_divide;
+  m.entry_decimals = m.memory_decimals;
+  complete_operation_with(m, con, m.memory_value);  // the memory is the divisor
+}
 
 }  // namespace quelbex

@@ -1,12 +1,62 @@
 #include "functions/scientific.h"
 
+#include <cmath>
+
 #include "console/console.h"
+#include "engine/chain.h"
+#include "engine/entry.h"
+#include "engine/limits.h"
 #include "engine/machine.h"
+#include "tape/store.h"
+#include "tape/window.h"
 
 namespace quelbex {
 
-// Not built yet: the key does nothing.
-void square_root(Machine&, Console&) {}
-void trig_function(Machine&, Console&, int) {}
+namespace {
+
+// Records the operand line of a function and shows it.
+void record_operand(Machine& m, Console& con, int op, double x) {
+  append_tape_line(m, x, operation_codes(op).first, m.entry_decimals);
+  show_new_tape_line(m, con);
+}
+
+}  // namespace
+
+void square_root(Machine& m, Console& con) {
+  // Only the sign is looked at, so a minus on an empty entry is refused too.
+  if (m.entry_sign == -1) {
+    m.negative_root_flag = 1;
+    return show_error_box(m, con);
+  }
+  if (!tape_has_room_for_operation(m, con)) return;
+  const double x = entry_value(m);
+  record_operand(m, con, op_square_root, x);
+  m.result_value = std::sqrt(x);
+  m.pending_op = op_square_root;
+  record_result(m, con);
+}
+
+void trig_function(Machine& m, Console& con, int op) {
+  if (!tape_has_room_for_operation(m, con)) return;
+  const double x = entry_value(m);
+  record_operand(m, con, op, x);
+  // Radians, both ways.
+  switch (op) {
+    case op_cosine:
+      m.result_value = std::cos(x);
+      break;
+    case op_sine:
+      m.result_value = std::sin(x);
+      break;
+    case op_tangent:
+      m.result_value = std::tan(x);
+      break;
+    default:
+      m.result_value = std::atan(x);
+      break;
+  }
+  m.pending_op = op;
+  record_result(m, con);
+}
 
 }  // namespace quelbex
