@@ -169,5 +169,23 @@ void BM_GuardedKeysAtTheEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_GuardedKeysAtTheEnd)->UseManualTime()->ComputeStatistics("min", fastest);
 
+// Chain operations and functions on a tape of `range(0)` lines: 30 multiplications carried into
+// the totals, 30 square roots, and a trip to hexadecimal mode and back, which redraws the window
+// and the registers.
+void BM_OperationsAtTapeLength(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  std::vector<std::string> batch;
+  add_keys(batch, "6*7=+", 30);
+  add_keys(batch, "2Q+", 30);
+  add_keys(batch, "HM", 10);
+  run_batches(state, lines, batch, lines + 30 * 4 + 30 * 3);
+}
+BENCHMARK(BM_OperationsAtTapeLength)
+    ->Arg(0)
+    ->Arg(300)
+    ->Arg(700)
+    ->UseManualTime()
+    ->ComputeStatistics("min", fastest);
+
 }  // namespace
 }  // namespace quelbex
