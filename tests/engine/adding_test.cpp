@@ -10,10 +10,6 @@ namespace quelbex::testing {
 namespace {
 
 // The 18-character value field as a user sees it: right-aligned, sign position last.
-std::string field(std::string_view shown) {
-  return std::string(18 - shown.size(), ' ') + std::string(shown);
-}
-
 TEST(Adding, MoreDecimalsRedrawTheGroupsLinesInView) {
   Calculator calc;
   calc.type("5+2.25+").run();
@@ -69,12 +65,6 @@ TEST(Adding, MinusOnAnEmptyEntryOnlyMarksTheNextEntry) {
   EXPECT_EQ(calc.m.tape_count, 0);
   EXPECT_EQ(calc.m.entry_sign, -1);
   EXPECT_EQ(calc.text(7, 43, 1), "-");
-}
-
-std::string repeated(std::string_view keys, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += keys;
-  return out;
 }
 
 struct OverflowCase {

@@ -36,6 +36,18 @@ inline const std::string esc{"\x1b"};
 inline const std::string enter{"\r"};
 inline const std::string idle{};  // a second in which nothing is pressed
 
+// Keys typed a number of times over.
+inline std::string repeated(std::string_view keys, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += keys;
+  return out;
+}
+
+// A value as an 18-character value field shows it, right-aligned: field("1,234.50 ").
+inline std::string field(std::string_view shown) {
+  return std::string(18 - shown.size(), ' ') + std::string(shown);
+}
+
 // Runs the test in a fresh, empty current directory, removed afterwards.
 class TemporaryDirectory {
  public:

@@ -14,16 +14,6 @@
 namespace quelbex::testing {
 namespace {
 
-std::string field(std::string_view shown) {
-  return std::string(18 - shown.size(), ' ') + std::string(shown);
-}
-
-std::string repeated(std::string_view keys, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += keys;
-  return out;
-}
-
 const Tone beep{600, 0.3};
 const std::string blank_row(22, ' ');
 const std::string blank_message(48, ' ');

@@ -39,12 +39,6 @@ std::vector<std::string> random_keys(std::uint32_t seed, std::size_t count) {
   return keys;
 }
 
-std::string repeated(std::string_view keys, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += keys;
-  return out;
-}
-
 void soak(std::uint32_t seed, std::string_view start, std::size_t count) {
   Calculator calc;
   calc.type(start);

@@ -9,10 +9,6 @@
 namespace quelbex::testing {
 namespace {
 
-std::string field(std::string_view shown) {
-  return std::string(18 - shown.size(), ' ') + std::string(shown);
-}
-
 // The values on rows 2 to 5 of the tape window, blanks dropped.
 std::vector<std::string> window_values(const CellScreen& s) {
   std::vector<std::string> rows;
@@ -27,12 +23,6 @@ std::vector<std::string> window_values(const CellScreen& s) {
 
 using Rows = std::vector<std::string>;
 const Tone beep{600, 0.3};
-
-std::string repeated(std::string_view keys, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += keys;
-  return out;
-}
 
 struct ScrollCase {
   const char* name;
