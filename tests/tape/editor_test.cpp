@@ -128,6 +128,7 @@ TEST(TapeEditor, ACorrectionIsAsIfTheAmountHadBeenKeyed) {
       {"nothing keyed deletes", "1+2+3+", {"+"}, "1+0+3+"},
       {"minus", "1+2+3+", {"4-"}, "1+4-3+"},
       {"a subtracted amount", "1+2-3+", {"2+"}, "1+2+3+"},
+      {"a minus keyed before F9 does not carry over", "1+2+3+-", {"5+"}, "1+5+3+"},
       {"L empties the number", "1+2+3+", {"9l5+"}, "1+5+3+"},
       {"moving the bar empties the number", "1+2+3+", {"9", up, down, "5+"}, "1+5+3+"},
       {"far back in the group", "1+2+3+4+5+6+", {up, up, up, "9+"}, "1+9+3+4+5+6+"},
