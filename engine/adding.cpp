@@ -1,7 +1,6 @@
 #include "engine/adding.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "console/console.h"
 #include "engine/entry.h"
@@ -12,21 +11,6 @@
 #include "tape/window.h"
 
 namespace quelbex {
-
-namespace {
-
-// The integer digits of the whole part of a sum, the way the size limits count them: the largest
-// whole number not above the sum, 0 counting as one digit. A sum that is no number at all counts
-// as too many digits for any field.
-int integer_digits_of_sum(double sum) {
-  if (!std::isfinite(sum)) return 99;
-  const double whole = std::fabs(std::floor(sum));
-  int n = 1;
-  for (double limit = 10; whole >= limit && n < 99; limit *= 10) ++n;
-  return n;
-}
-
-}  // namespace
 
 void add_value(Machine& m, Console& con, double v, int d) {
   const int n = integer_digits_of_sum(m.total + v);

@@ -10,10 +10,7 @@
 
 namespace quelbex {
 
-namespace {
-
-// Shifts c in at the right, as on a desk calculator, and shows the field.
-void shift_in(Machine& m, Console& con, char c) {
+void shift_into_entry(Machine& m, Console& con, char c) {
   m.entry_text.erase(0, 1);
   m.entry_text.push_back(c);
   con.set_colours(0, m.colours.display_colour);
@@ -21,8 +18,6 @@ void shift_in(Machine& m, Console& con, char c) {
   con.print_text(m.entry_text);
   con.new_line();
 }
-
-}  // namespace
 
 void enter_character(Machine& m, Console& con, char c) {
   // The key loop refuses an eleventh hexadecimal character; kept here so no caller can pass it.
@@ -50,7 +45,7 @@ void enter_character(Machine& m, Console& con, char c) {
       if (m.size_exceeded == 1) return show_error_box(m, con);
     }
   }
-  shift_in(m, con, c);
+  shift_into_entry(m, con, c);
 }
 
 void enter_point(Machine& m, Console& con) {
@@ -58,7 +53,7 @@ void enter_point(Machine& m, Console& con) {
   if (m.entry_has_point == 1) return error_beep(con);
   if (m.entry_text[0] != ' ') return error_beep(con);
   m.entry_has_point = 1;
-  shift_in(m, con, '.');
+  shift_into_entry(m, con, '.');
 }
 
 void clear_entry(Machine& m, Console& con) {

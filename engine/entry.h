@@ -11,6 +11,9 @@ class Console;
 void enter_character(Machine& m, Console& con, char c);
 void enter_point(Machine& m, Console& con);
 void clear_entry(Machine& m, Console& con);
+// Shifts c in at the right, as on a desk calculator, and shows the field. The caller has made
+// sure that there is room.
+void shift_into_entry(Machine& m, Console& con, char c);
 // Ends every operation: nothing pending, the entry register empty.
 void finish_operation(Machine& m, Console& con);
 // The value of the entry register with its sign.

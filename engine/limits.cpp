@@ -1,6 +1,7 @@
 #include "engine/limits.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "console/console.h"
@@ -50,6 +51,14 @@ void check_size(Machine& m, int n, int d) {
   if (d >= 0 && d <= 12 && n > most_integer_digits[static_cast<std::size_t>(d)]) {
     m.size_exceeded = 1;
   }
+}
+
+int integer_digits_of_sum(double sum) {
+  if (!std::isfinite(sum)) return 99;
+  const double whole = std::fabs(std::floor(sum));
+  int n = 1;
+  for (double limit = 10; whole >= limit && n < 99; limit *= 10) ++n;
+  return n;
 }
 
 void error_beep(Console& con) {

@@ -81,6 +81,10 @@ Calculator& Calculator::look(std::function<void(const CellScreen&)> at) {
   return *this;
 }
 
+Calculator& Calculator::act(std::function<void(Machine&, Console&)> change) {
+  return look([this, change](const CellScreen&) { change(m, con); });
+}
+
 Calculator& Calculator::run() {
   run_calculator(m, con);
   return *this;

@@ -1,68 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <random>
 
 #include "tests/support/harness.h"
+#include "tests/support/invariants.h"
 
 namespace quelbex::testing {
 namespace {
-
-// What must hold between any two keys, whatever was pressed before. Returns the first broken
-// rule, or an empty text.
-std::string broken_invariant(const Machine& m, const CellScreen& screen) {
-  if (m.tape_count < 0 || m.tape_count > tape_capacity) return "tape_count out of range";
-  if (m.tape_code.size() != static_cast<std::size_t>(tape_capacity + 1)) return "tape_code size";
-  if (m.group_start < 1 || m.group_start > m.tape_count + 1) return "group_start out of range";
-  if (m.group_start > 1 && m.tape_code[m.group_start - 1] != 'T') return "group after no total";
-  if (m.running_decimals < 0 || m.running_decimals > 12) return "running_decimals";
-  if (m.group_decimals[m.group_start] != m.running_decimals) return "group decimals out of step";
-  if (m.entry_text.size() != static_cast<std::size_t>(entry_length)) return "entry length";
-  const auto first = m.entry_text.find_first_not_of(' ');
-  if (first != std::string::npos && m.entry_text.find(' ', first) != std::string::npos) {
-    return "entry not one run";
-  }
-  if (m.pending_op < 0 || m.pending_op > 9) return "pending_op out of range";
-  // The key loop parks the cursor on the entry display before it reads a key.
-  const bool key_loop_waits = screen.cursor_row() == 7 && screen.cursor_column() == 42;
-  if (key_loop_waits && m.pending_op > 4) return "function pending between keys";
-  if (m.review_line < 0 || m.review_line > m.tape_count) return "review_line out of range";
-  if (m.subtotal_count < 0 || m.subtotal_count > m.tape_count) return "subtotal_count";
-
-  // Sub-total marks, the closing lines and the sums they record.
-  int marks = 0;
-  int previous_mark = 0;
-  double since_subtotal = 0;
-  double in_group = 0;
-  auto near = [](double a, double b) {
-    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
-  };
-  for (int line = 1; line <= m.tape_count; ++line) {
-    const char code = m.tape_code[line];
-    if (code == ' ') {
-      since_subtotal += m.tape_value[line];
-      in_group += m.tape_value[line];
-    } else if (code == 'S') {
-      ++marks;
-      if (marks > m.subtotal_count || m.subtotal_lines[marks] != line) return "sub-total mark";
-      if (m.subtotal_lines[marks] <= previous_mark) return "marks not increasing";
-      previous_mark = line;
-      if (!near(m.tape_value[line], since_subtotal)) return "sub-total line sum";
-      since_subtotal = 0;
-    } else if (code == 'T') {
-      if (line == 1 || m.tape_code[line - 1] != 'S') return "total without sub-total";
-      if (!near(m.tape_value[line], in_group)) return "total line sum";
-      in_group = 0;
-    }
-  }
-  if (marks != m.subtotal_count) return "sub-total count";
-  if (!near(m.subtotal, since_subtotal)) return "sub-total register";
-  if (!near(m.total, in_group)) return "total register";
-  for (int line = m.tape_count + 1; line <= tape_capacity; ++line) {
-    if (m.tape_code[line] != ' ') return "code past the tape";
-  }
-  return {};
-}
 
 // Random keys, weighted towards figures and "+" so that the tape fills and the guards are met;
 // F8 is rare enough that a clear seldom comes first.
