@@ -324,7 +324,7 @@ TerminalConsole::~TerminalConsole() {
   ::sigprocmask(SIG_SETMASK, &s.previous_mask, nullptr);
 }
 
-std::string TerminalConsole::read_key() {
+std::string TerminalConsole::poll_key() {
   State& s = *state_;
   return s.decoder.next_key([&s](int timeout_ms) { return s.read_byte(timeout_ms); });
 }
@@ -360,7 +360,7 @@ bool TerminalConsole::wait_for_input() {
   return true;
 }
 
-void TerminalConsole::sound_tone(int, double) {
+void TerminalConsole::play_tone(int, double) {
   beep();
 }
 
