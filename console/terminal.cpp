@@ -326,7 +326,9 @@ TerminalConsole::~TerminalConsole() {
 
 std::string TerminalConsole::poll_key() {
   State& s = *state_;
-  return s.decoder.next_key([&s](int timeout_ms) { return s.read_byte(timeout_ms); });
+  std::string key = s.decoder.next_key([&s](int timeout_ms) { return s.read_byte(timeout_ms); });
+  if (key == keys::paste) hold_paste(s.decoder.take_paste());
+  return key;
 }
 
 bool TerminalConsole::wait_for_input() {
