@@ -152,6 +152,7 @@ check "crash: terminal modes restored" bash -c "tmux -S '$socket' capture-pane -
 
 # The adding machine: the decimal redraw, scrolling back and the tape guards.
 check "adding machine and tape guards" bash "$here/tape.sh" "$binary"
+check "bracketed paste" bash "$here/paste.sh" "$binary"
 
 echo "terminal: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
