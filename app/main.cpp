@@ -26,6 +26,9 @@ void print_help() {
       "from hexadecimal. Alt-C chooses the colours, Alt-F10 switches to monochrome.\n"
       "Esc quits.\n"
       "\n"
+      "A pasted column of figures (12.50, -3, 1,234.50-) is added as if keyed, each\n"
+      "followed by + or -. A paste with anything else in it changes nothing and beeps.\n"
+      "\n"
       "The colours are kept in PALDRIN.CLR in the current directory. NO_COLOR=1 gives the\n"
       "monochrome face.\n",
       usage);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/cell_screen.h"
 #include "console/printer.h"
@@ -26,6 +27,9 @@ inline constexpr int scan_right = 77;
 inline constexpr int scan_end = 79;
 inline constexpr int scan_down = 80;
 inline constexpr int scan_alt_f10 = 113;
+// A paste: an extended key of no keyboard (scan code 255), which every key test passes over. The
+// console holds the pasted text until the key loop takes it.
+inline constexpr std::string_view paste{"\0\xff", 2};
 inline bool is_extended(std::string_view key) {
   return key.size() == 2 && key[0] == '\0';
 }
@@ -46,6 +50,16 @@ inline bool is_letter(std::string_view key, char upper) {
   return key.size() == 1 && (key[0] == upper || key[0] == upper - 'A' + 'a');
 }
 }  // namespace keys
+
+// The tone of a refused key.
+inline constexpr int error_tone_frequency = 600;
+inline constexpr double error_tone_ticks = 0.3;
+
+// Text pasted into the terminal, as the terminal bracketed it.
+struct Paste {
+  std::string text;
+  bool cut_short = false;  // too long to keep, or its end never came: the text is lost
+};
 
 // Everything the calculator knows of the machine it runs on: the screen of cells, the keyboard,
 // the tone, the clock, the display kind and the printer. The terminal and the scripted test
@@ -82,12 +96,21 @@ class Console {
     screen.scroll_window(direction, top, bottom, left, right, attribute);
   }
 
-  // The next key, or the empty text when none waits. Never blocks.
-  virtual std::string read_key() = 0;
+  // The next key, or the empty text when none waits. Never blocks. Only the key loop takes
+  // pastes: one that arrives here, while a box or anything else waits for a key, is refused with
+  // the error tone, so that no box needs to know of pastes.
+  std::string read_key();
+  // The same for the key loop: a paste comes as keys::paste, its text held until take_paste.
+  std::string read_key_or_paste();
+  Paste take_paste() { return std::exchange(paste_, {}); }
+
   // Sleeps until a key may have arrived or the wall clock reaches the next second, after
   // showing the screen. False once no more input will come: the program must end.
   virtual bool wait_for_input() = 0;
-  virtual void sound_tone(int frequency, double ticks) = 0;
+  void sound_tone(int frequency, double ticks) {
+    ++tones_sounded_;
+    play_tone(frequency, ticks);
+  }
   // "MM-DD-YYYY" and "HH:MM:SS" of the local time.
   virtual std::string today_text() = 0;
   virtual std::string clock_text() = 0;
@@ -96,11 +119,35 @@ class Console {
   PrinterOutcome printer_text(std::string_view text) { return printer_.printer_text(text); }
   PrinterOutcome printer_new_line() { return printer_.printer_new_line(); }
 
+  // How often something asked for a key or sounded a tone: a typed-in key of a paste that moved
+  // either was refused or opened a box.
+  long attention_count() const { return keys_asked_ + tones_sounded_; }
+
  protected:
+  // The next key as the keyboard gives it; for keys::paste, after hold_paste.
+  virtual std::string poll_key() = 0;
+  virtual void play_tone(int frequency, double ticks) = 0;
+  void hold_paste(Paste paste) { paste_ = std::move(paste); }
   Printer& printer() { return printer_; }
 
  private:
   Printer printer_;
+  Paste paste_;
+  long keys_asked_ = 0;
+  long tones_sounded_ = 0;
 };
+
+inline std::string Console::read_key_or_paste() {
+  ++keys_asked_;
+  return poll_key();
+}
+
+inline std::string Console::read_key() {
+  std::string key = read_key_or_paste();
+  if (key != keys::paste) return key;
+  take_paste();
+  sound_tone(error_tone_frequency, error_tone_ticks);
+  return {};
+}
 
 }  // namespace quelbex

@@ -99,8 +99,10 @@ int KeyDecoder::next_byte(const ByteReader& read, int timeout_ms) {
 
 std::string KeyDecoder::next_key(const ByteReader& read) {
   std::string key;
+  if (in_paste_) return read_paste(read, key) ? key : std::string{};
   for (int byte = next_byte(read, 0); byte >= 0; byte = next_byte(read, 0)) {
     if (decode(byte, read, key)) return key;
+    if (in_paste_) return {};  // a paste has begun and its end is yet to come
   }
   return {};
 }
@@ -165,6 +167,12 @@ bool KeyDecoder::decode_csi(const ByteReader& read, std::string& key) {
   }
   if (byte < 0x40 || byte > 0x7E) return false;  // broken off: dropped
   const char final = static_cast<char>(byte);
+  if (final == '~' && params == "200") {
+    in_paste_ = true;
+    paste_ = {};
+    last_paste_byte_ = clock_();
+    return read_paste(read, key);
+  }
   if (final == '~') return tilde_key(params, key);
   if (params.empty() || params == "1") return cursor_key(final, key);
   return false;  // keys with Shift, Ctrl or Alt held
@@ -180,6 +188,46 @@ bool KeyDecoder::decode_ss3(const ByteReader& read, std::string& key) {
   if (byte < 0x40 || byte > 0x7E || modified) return false;
   const char final = static_cast<char>(byte);
   return cursor_key(final, key) || keypad_key(final, key);
+}
+
+bool KeyDecoder::read_paste(const ByteReader& read, std::string& key) {
+  static constexpr std::string_view closing = "\x1b[201~";
+  bool arrived = false;
+  for (int byte = next_byte(read, 0); byte >= 0; byte = next_byte(read, 0)) {
+    arrived = true;
+    if (byte == closing[end_matched_]) {
+      if (++end_matched_ < closing.size()) continue;
+      in_paste_ = false;
+      end_matched_ = 0;
+      key = keys::paste;
+      return true;
+    }
+    // Not the closing bracket after all: what looked like its beginning is text. An Esc is
+    // only ever the first byte of the bracket, so it may begin another.
+    keep_in_paste(closing.substr(0, end_matched_));
+    const char c = static_cast<char>(byte);
+    end_matched_ = c == closing[0] ? 1 : 0;
+    if (end_matched_ == 0) keep_in_paste({&c, 1});
+  }
+  const auto now = clock_();
+  if (arrived) last_paste_byte_ = now;
+  if (now - last_paste_byte_ < paste_pause) return false;
+
+  // The end never came (the terminal broke off, or this was no paste): give it up.
+  in_paste_ = false;
+  end_matched_ = 0;
+  paste_ = {{}, true};
+  key = keys::paste;
+  return true;
+}
+
+void KeyDecoder::keep_in_paste(std::string_view text) {
+  if (paste_.cut_short) return;
+  if (paste_.text.size() + text.size() > paste_limit) {
+    paste_ = {{}, true};  // too long: the rest of it passes unkept until its end
+    return;
+  }
+  paste_.text += text;
 }
 
 }  // namespace quelbex

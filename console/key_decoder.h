@@ -1,22 +1,42 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+
+#include "console/console.h"
 
 namespace quelbex {
 
 // Turns the bytes a terminal sends into the key texts of read_key. Escape sequences are taken
 // whole: those of the keys the calculator knows give their key text, any other is dropped, so
 // that no part of an unknown sequence is ever taken for a digit or a letter.
+//
+// A bracketed paste ("ESC [ 200 ~" ... "ESC [ 201 ~") is taken whole as well: none of its bytes
+// is ever a key. It may arrive over several reads; once its end has come it gives keys::paste,
+// and take_paste gives its text.
 class KeyDecoder {
  public:
   // Gives the next byte, waiting at most timeout_ms for it (0: not at all); -1 when none came.
   using ByteReader = std::function<int(int timeout_ms)>;
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-  explicit KeyDecoder(int escape_delay_ms = 25) : escape_delay_ms_(escape_delay_ms) {}
+  // The most text a paste may hold: about a full tape of amounts. A longer one is cut short.
+  static constexpr std::size_t paste_limit = 8192;
+  // A paste whose bytes stop this long before its end has come is given up, cut short.
+  static constexpr std::chrono::milliseconds paste_pause{2000};
 
-  // The next key, or the empty text when no byte waits.
+  explicit KeyDecoder(
+      int escape_delay_ms = 25, Clock clock = [] { return std::chrono::steady_clock::now(); })
+      : escape_delay_ms_(escape_delay_ms), clock_(std::move(clock)) {}
+
+  // The next key, or the empty text when no byte waits or a paste is still arriving.
   std::string next_key(const ByteReader& read);
+  // The paste that keys::paste announced.
+  Paste take_paste() { return std::exchange(paste_, {}); }
 
  private:
   // A key text, or nothing for a sequence that is dropped.
@@ -26,8 +46,18 @@ class KeyDecoder {
   bool decode_ss3(const ByteReader& read, std::string& key);
   int next_byte(const ByteReader& read, int timeout_ms);
 
+  // Takes the paste's bytes that wait; true, with keys::paste, once it has ended.
+  bool read_paste(const ByteReader& read, std::string& key);
+  void keep_in_paste(std::string_view text);
+
   int escape_delay_ms_;
+  Clock clock_;
   int pushed_back_ = -1;
+
+  bool in_paste_ = false;
+  std::size_t end_matched_ = 0;  // how much of the closing bracket has come
+  std::chrono::steady_clock::time_point last_paste_byte_;
+  Paste paste_;
 };
 
 }  // namespace quelbex

@@ -16,10 +16,12 @@ ScriptedConsole::ScriptedConsole() : Console(printer_port) {
   set_clock(2026, 12, 12, 9, 30, 0);
 }
 
-std::string ScriptedConsole::read_key() {
+std::string ScriptedConsole::poll_key() {
   if (next_key >= script.size()) return {};
   if (before_key) before_key(next_key);
-  return script[next_key++];
+  const std::string& key = script[next_key++];
+  if (key == keys::paste && next_paste < pastes.size()) hold_paste(pastes[next_paste++]);
+  return key;
 }
 
 bool ScriptedConsole::wait_for_input() {

@@ -17,14 +17,13 @@ struct Tone {
 
 // The console of the tests: keys come from a script, the clock is set by the test and moves on
 // one second each time the program waits, tones and printer bytes are recorded. An empty key in
-// the script is a moment in which nothing is pressed. The run ends when the script is used up.
+// the script is a moment in which nothing is pressed; keys::paste delivers the next of the
+// pastes. The run ends when the script is used up.
 class ScriptedConsole : public Console {
  public:
   ScriptedConsole();
 
-  std::string read_key() override;
   bool wait_for_input() override;
-  void sound_tone(int frequency, double ticks) override { tones.push_back({frequency, ticks}); }
   std::string today_text() override;
   std::string clock_text() override;
   bool display_is_monochrome() override { return monochrome; }
@@ -34,6 +33,8 @@ class ScriptedConsole : public Console {
 
   std::vector<std::string> script;
   std::size_t next_key = 0;
+  std::vector<Paste> pastes;
+  std::size_t next_paste = 0;
   // Called just before the key at the given index of the script is handed out.
   std::function<void(std::size_t key_index)> before_key;
   std::time_t now;
@@ -41,6 +42,10 @@ class ScriptedConsole : public Console {
   std::vector<Tone> tones;
   MemoryPrinterPort printer_port;
   int waits = 0;  // how often the program went idle
+
+ protected:
+  std::string poll_key() override;
+  void play_tone(int frequency, double ticks) override { tones.push_back({frequency, ticks}); }
 };
 
 }  // namespace quelbex

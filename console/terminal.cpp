@@ -51,9 +51,22 @@ extern "C" void restore_terminal_and_die(int signal_number) {
   ::raise(signal_number);  // the handler was reset: this ends the program as the signal would
 }
 
+// Pastes come bracketed while the calculator runs, so that they are never taken for keys. The
+// sequences are those of terminals that lack the capabilities in terminfo, too.
+constexpr const char* bracketed_paste_on = "\033[?2004h";
+constexpr const char* bracketed_paste_off = "\033[?2004l";
+
 void append_capability(std::string& out, const char* name, const char* fallback) {
   char* value = ::tigetstr(const_cast<char*>(name));
   out += (value != nullptr && value != reinterpret_cast<char*>(-1)) ? value : fallback;
+}
+
+// Sends a capability straight to the terminal, outside curses' own output.
+void write_capability(const char* name, const char* fallback) {
+  std::string sequence;
+  append_capability(sequence, name, fallback);
+  std::fflush(stdout);
+  [[maybe_unused]] const ssize_t ignored = ::write(STDOUT_FILENO, sequence.data(), sequence.size());
 }
 
 void arm_crash_restore(const termios& saved) {
@@ -61,6 +74,7 @@ void arm_crash_restore(const termios& saved) {
   append_capability(sequence, "sgr0", "\033[0m");
   append_capability(sequence, "cnorm", "\033[?25h");
   append_capability(sequence, "rmcup", "");
+  append_capability(sequence, "BD", bracketed_paste_off);
   crash_restore.saved = saved;
   crash_restore.length = std::min(sequence.size(), sizeof crash_restore.sequence);
   std::memcpy(crash_restore.sequence, sequence.data(), crash_restore.length);
@@ -312,6 +326,7 @@ TerminalConsole::TerminalConsole()
   s.start_colours();
   arm_crash_restore(saved);
   s.resize();
+  write_capability("BE", bracketed_paste_on);
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -319,14 +334,17 @@ TerminalConsole::~TerminalConsole() {
   s.present(screen);
   curs_set(1);
   endwin();
+  write_capability("BD", bracketed_paste_off);
   crash_restore.armed = 0;
   if (s.signal_fd >= 0) ::close(s.signal_fd);
   ::sigprocmask(SIG_SETMASK, &s.previous_mask, nullptr);
 }
 
-std::string TerminalConsole::read_key() {
+std::string TerminalConsole::poll_key() {
   State& s = *state_;
-  return s.decoder.next_key([&s](int timeout_ms) { return s.read_byte(timeout_ms); });
+  std::string key = s.decoder.next_key([&s](int timeout_ms) { return s.read_byte(timeout_ms); });
+  if (key == keys::paste) hold_paste(s.decoder.take_paste());
+  return key;
 }
 
 bool TerminalConsole::wait_for_input() {
@@ -360,7 +378,7 @@ bool TerminalConsole::wait_for_input() {
   return true;
 }
 
-void TerminalConsole::sound_tone(int, double) {
+void TerminalConsole::play_tone(int, double) {
   beep();
 }
 

@@ -14,15 +14,17 @@ class TerminalConsole : public Console {
   TerminalConsole();
   ~TerminalConsole() override;
 
-  std::string read_key() override;
   bool wait_for_input() override;
-  void sound_tone(int frequency, double ticks) override;
   std::string today_text() override;
   std::string clock_text() override;
   bool display_is_monochrome() override;
 
   // The signal (SIGTERM, SIGHUP, ...) that ended the input, or 0.
   int ending_signal() const;
+
+ protected:
+  std::string poll_key() override;
+  void play_tone(int frequency, double ticks) override;
 
  private:
   struct State;

@@ -9,6 +9,7 @@
 #include "engine/entry.h"
 #include "engine/limits.h"
 #include "engine/machine.h"
+#include "engine/paste.h"
 #include "functions/confirm.h"
 #include "functions/hex.h"
 #include "functions/max_decimals.h"
@@ -121,15 +122,24 @@ bool wait_a_moment(Machine& m, Console& con) {
   return !m.program_ended;
 }
 
+void ready_for_key(const Machine& m, Console& con) {
+  con.set_colours(0, m.colours.display_colour);
+  con.move_cursor(7, 42);
+}
+
 void key_loop(Machine& m, Console& con) {
   while (!m.program_ended) {
-    con.set_colours(0, m.colours.display_colour);
-    con.move_cursor(7, 42);
-    const std::string key = con.read_key();
+    ready_for_key(m, con);
+    // Only here, waiting for an ordinary key, is a paste taken; everywhere else it is refused.
+    const std::string key = con.read_key_or_paste();
     con.set_cursor_visible(true);
     if (key.empty()) {  // no key: keep the clock current and sleep until one may have come
       refresh_clock(m, con);
       wait_a_moment(m, con);
+      continue;
+    }
+    if (key == keys::paste) {
+      add_pasted_numbers(m, con);
       continue;
     }
     dispatch_key(m, con, key);

@@ -62,7 +62,7 @@ int integer_digits_of_sum(double sum) {
 }
 
 void error_beep(Console& con) {
-  con.sound_tone(600, 0.3);
+  con.sound_tone(error_tone_frequency, error_tone_ticks);
 }
 
 void show_error_box(Machine& m, Console& con) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ TEST(KeyDecoder, TerminalSequencesGiveKeyTexts) {
       {"Alt-F10", "\x1b[21;3~", {ext(113)}},
       {"keypad digits", "\x1bOp\x1bOq\x1bOy", {"0", "1", "9"}},
       {"keypad operators", "\x1bOn\x1bOk\x1bOm\x1bOj\x1bOo\x1bOM", {".", "+", "-", "*", "/", "\r"}},
-      {"unknown sequences are dropped whole", "\x1b[1;5A\x1b[200~7\x1b[99~\x1bO2P", {"7"}},
+      {"unknown sequences are dropped whole", "\x1b[1;5A\x1b[3~7\x1b[99~\x1bO2P", {"7"}},
+      {"a closing paste bracket alone is dropped", "\x1b[201~7", {"7"}},
       {"Alt with another key is dropped", "\x1bx5", {"5"}},
       {"characters outside ASCII are dropped",
        "\xc3\xa9"
@@ -83,6 +85,105 @@ TEST(KeyDecoder, EscWaitsForItsSequenceOnlyAsLongAsTheDelay) {
   };
   EXPECT_EQ(decoder.next_key(read), "\x1b");
   EXPECT_EQ(waits, (std::vector<int>{0, 25}));
+}
+
+// Bytes that arrive a read at a time, on a clock the test moves.
+class Terminal {
+ public:
+  void send(std::string_view bytes) { waiting_ += bytes; }
+  void later(std::chrono::milliseconds by) { now_ += by; }
+
+  // The keys of the bytes that wait; a paste as "paste:" and its text, or "cut short".
+  std::vector<std::string> keys() {
+    std::vector<std::string> out;
+    for (std::string key = decoder_.next_key(read_); !key.empty(); key = decoder_.next_key(read_)) {
+      if (key != keys::paste) {
+        out.push_back(key);
+        continue;
+      }
+      const Paste paste = decoder_.take_paste();
+      out.push_back(paste.cut_short ? "cut short" : "paste:" + paste.text);
+    }
+    return out;
+  }
+
+ private:
+  std::string waiting_;
+  std::size_t at_ = 0;
+  std::chrono::steady_clock::time_point now_{};
+  KeyDecoder decoder_{25, [this] { return now_; }};
+  KeyDecoder::ByteReader read_ = [this](int) {
+    return at_ < waiting_.size() ? static_cast<unsigned char>(waiting_[at_++]) : -1;
+  };
+};
+
+using Keys = std::vector<std::string>;
+
+TEST(KeyDecoder, APasteIsTakenWholeAndNoneOfItIsAKey) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"keys around a paste", "1\x1b[200~12.50\r\n-3\x1b[201~2", {"1", "paste:12.50\r\n-3", "2"}},
+      {"letters, Esc and sequences inside",
+       "\x1b[200~T\x1b\x1b[A\x1b[21~q\x1b[201~",
+       {"paste:T\x1b\x1b[A\x1b[21~q"}},
+      {"something like the closing bracket",
+       "\x1b[200~\x1b[20x\x1b[2011~\x1b[201~",
+       {"paste:\x1b[20x\x1b[2011~"}},
+      {"an empty paste", "\x1b[200~\x1b[201~", {"paste:"}},
+      {"two pastes", "\x1b[200~1\x1b[201~\x1b[200~2\x1b[201~", {"paste:1", "paste:2"}},
+      {"characters outside ASCII are kept", "\x1b[200~\xc2\xbd\x1b[201~", {"paste:\xc2\xbd"}},
+  };
+  for (const Case& c : cases) {
+    Terminal terminal;
+    terminal.send(c.bytes);
+    EXPECT_EQ(terminal.keys(), c.keys) << c.what;
+  }
+}
+
+// Wherever the terminal's writes break a paste, even inside its brackets, nothing of it comes
+// out until its end.
+TEST(KeyDecoder, APasteMayArriveOverSeveralReads) {
+  const std::string bytes = "\x1b[200~12\n7\x1b[201~5";
+  for (std::size_t split = 6; split < bytes.size() - 1; ++split) {
+    SCOPED_TRACE(split);
+    Terminal terminal;
+    terminal.send(bytes.substr(0, split));
+    EXPECT_EQ(terminal.keys(), Keys{});
+    terminal.later(std::chrono::milliseconds(1500));
+    terminal.send(bytes.substr(split));
+    EXPECT_EQ(terminal.keys(), (Keys{"paste:12\n7", "5"}));
+  }
+}
+
+// A paste whose end does not come in time is given up; the bytes after that are keys again.
+TEST(KeyDecoder, AnUnendedPasteIsCutShortAfterAPause) {
+  Terminal terminal;
+  terminal.send("\x1b[200~12");
+  EXPECT_EQ(terminal.keys(), Keys{});
+  terminal.later(KeyDecoder::paste_pause - std::chrono::milliseconds(1));
+  EXPECT_EQ(terminal.keys(), Keys{});
+  terminal.later(std::chrono::milliseconds(1));
+  EXPECT_EQ(terminal.keys(), Keys{"cut short"});
+  terminal.send("7");
+  EXPECT_EQ(terminal.keys(), Keys{"7"});
+}
+
+// A paste holds at most paste_limit bytes; a longer one is cut short, and the rest of it still
+// passes unkept until its end, so that none of it becomes keys.
+TEST(KeyDecoder, ALongPasteIsCutShort) {
+  const std::size_t limit = KeyDecoder::paste_limit;
+  Terminal fits;
+  fits.send("\x1b[200~" + std::string(limit, '1') + "\x1b[201~");
+  EXPECT_EQ(fits.keys(), Keys{"paste:" + std::string(limit, '1')});
+
+  Terminal too_long;
+  too_long.send("\x1b[200~" + std::string(limit + 1, '1'));
+  too_long.send(std::string(100 * limit, 'T') + "\x1b[201~7");
+  EXPECT_EQ(too_long.keys(), (Keys{"cut short", "7"}));
 }
 
 }  // namespace

@@ -45,12 +45,14 @@ TEST(CheckSize, IntegerDigitsAndTheirSeparatorsFitTheDisplayPicture) {
 // open.
 class WatchedConsole : public ScriptedConsole {
  public:
-  std::string read_key() override {
-    std::string key = ScriptedConsole::read_key();
+  std::vector<CellScreen> seen;
+
+ protected:
+  std::string poll_key() override {
+    std::string key = ScriptedConsole::poll_key();
     if (!key.empty()) seen.push_back(screen);
     return key;
   }
-  std::vector<CellScreen> seen;
 };
 
 struct Started {

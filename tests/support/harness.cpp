@@ -71,6 +71,12 @@ Calculator& Calculator::wait(int seconds) {
   return *this;
 }
 
+Calculator& Calculator::paste(Paste p) {
+  con.script.emplace_back(keys::paste);
+  con.pastes.push_back(std::move(p));
+  return *this;
+}
+
 Calculator& Calculator::look(std::function<void(const CellScreen&)> at) {
   const std::size_t index = con.script.size();
   auto earlier = con.before_key;

@@ -79,6 +79,9 @@ class Calculator {
   Calculator& press(const std::string& key);
   Calculator& press(std::initializer_list<std::string> keys);
   Calculator& wait(int seconds);
+  // Pastes text, as a terminal with bracketed paste delivers it.
+  Calculator& paste(std::string_view text) { return paste(Paste{std::string(text)}); }
+  Calculator& paste(Paste p);
   // Looks at the screen as it stands when the key typed next is about to be read, e.g. while a
   // box waits for its answer.
   Calculator& look(std::function<void(const CellScreen&)> at);

@@ -154,6 +154,7 @@ check "crash: terminal modes restored" bash -c "tmux -S '$socket' capture-pane -
 check "adding machine and tape guards" bash "$here/tape.sh" "$binary"
 check "chain operations, hexadecimal, memory, functions, F10" bash "$here/functions.sh" "$binary"
 check "tape editor" bash "$here/editor.sh" "$binary"
+check "bracketed paste" bash "$here/paste.sh" "$binary"
 
 echo "terminal: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
