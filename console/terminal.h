@@ -11,6 +11,7 @@ namespace quelbex {
 // destruction gives it back exactly as it was.
 class TerminalConsole : public Console {
  public:
+  // Prints to the printer QUELBEX_PRINTER names, or to the print spooler.
   TerminalConsole();
   ~TerminalConsole() override;
 
@@ -25,8 +26,10 @@ class TerminalConsole : public Console {
   int ending_signal() const;
 
  private:
+  explicit TerminalConsole(std::unique_ptr<PrinterPort> port);
+
   struct State;
-  OfflinePrinterPort printer_port_;
+  std::unique_ptr<PrinterPort> printer_port_;
   std::unique_ptr<State> state_;
 };
 
