@@ -398,6 +398,9 @@ bool TerminalConsole::display_is_monochrome() {
 }
 
 int TerminalConsole::ending_signal() const {
+  // A terminal whose input closed has hung up, whether or not its SIGHUP has come yet: the
+  // session leader is told first, and the calculator only when the shell passes it on.
+  if (state_->ended_by_signal == 0 && state_->input_closed) return SIGHUP;
   return state_->ended_by_signal;
 }
 

@@ -22,7 +22,8 @@ class TerminalConsole : public Console {
   std::string clock_text() override;
   bool display_is_monochrome() override;
 
-  // The signal (SIGTERM, SIGHUP, ...) that ended the input, or 0.
+  // The signal (SIGTERM, SIGHUP, ...) that ended the input, or 0. A terminal that went away
+  // counts as SIGHUP.
   int ending_signal() const;
 
  private:
