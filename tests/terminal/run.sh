@@ -152,6 +152,8 @@ check "crash: terminal modes restored" bash -c "tmux -S '$socket' capture-pane -
 
 # The adding machine: the decimal redraw, scrolling back and the tape guards.
 check "adding machine and tape guards" bash "$here/tape.sh" "$binary"
+# Printing, the printer box, the spooler and the copy kept when the terminal goes away.
+check "printing" bash "$here/print.sh" "$binary"
 
 echo "terminal: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
