@@ -18,12 +18,6 @@ PrinterReport MemoryPrinterPort::send(std::string_view sent) {
   return report;
 }
 
-PrinterOutcome MemoryPrinterPort::end_job() {
-  if (refuse_end) return failure;
-  ++jobs_ended;
-  return PrinterOutcome::accepted;
-}
-
 PrinterReport Printer::printer_text(std::string_view text, std::size_t from) {
   if (from == 0) start_column_ = column_;
   laid_out_.clear();

@@ -33,18 +33,19 @@ class PrinterPort {
   virtual void cancel_job() {}
 };
 
-// Keeps every byte it takes; can be told to stop taking them after a number of bytes, and to
-// refuse the end of a job.
+// Keeps every byte it takes, and can be told to stop taking them after a number of bytes.
 class MemoryPrinterPort : public PrinterPort {
  public:
   PrinterReport send(std::string_view bytes) override;
-  PrinterOutcome end_job() override;
+  PrinterOutcome end_job() override {
+    ++jobs_ended;
+    return PrinterOutcome::accepted;
+  }
   void cancel_job() override { ++jobs_cancelled; }
 
   std::string bytes;     // every byte accepted so far
   long fail_after = -1;  // with n >= 0, the byte after the first n accepted fails
   PrinterOutcome failure = PrinterOutcome::printer_out_of_paper;
-  bool refuse_end = false;
   int jobs_ended = 0;
   int jobs_cancelled = 0;
 };
