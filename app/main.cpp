@@ -1,11 +1,14 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string_view>
 
 #include "app/startup.h"
+#include "app/tape_copy.h"
 #include "console/terminal.h"
 #include "engine/machine.h"
 
@@ -30,7 +33,12 @@ void print_help() {
       "followed by + or -. A paste with anything else in it changes nothing and beeps.\n"
       "\n"
       "The colours are kept in PALDRIN.CLR in the current directory. NO_COLOR=1 gives the\n"
-      "monochrome face.\n",
+      "monochrome face.\n"
+      "\n"
+      "P prints to the file or device QUELBEX_PRINTER names (e.g. /dev/usb/lp0), or, when it\n"
+      "is unset, to the print spooler through lp. If the terminal goes away (SIGHUP) or the\n"
+      "program is stopped (SIGTERM), the tape's printout is kept in a new file\n"
+      "quelbex-tape-YYYYMMDD-HHMMSS.txt in the current directory.\n",
       usage);
 }
 
@@ -56,12 +64,17 @@ int main(int argc, char** argv) {
   }
 
   std::setlocale(LC_ALL, "");
+  quelbex::hold_ending_signals();
   auto machine = std::make_unique<quelbex::Machine>();
   int signal_number = 0;
   {
     quelbex::TerminalConsole console;
     quelbex::run_calculator(*machine, console);
     signal_number = console.ending_signal();
+  }
+  // The terminal is given back; a tape the user did not choose to leave is kept.
+  if (signal_number == SIGHUP || signal_number == SIGTERM) {
+    quelbex::save_tape_copy(*machine, std::time(nullptr), stderr);
   }
   return signal_number == 0 ? 0 : 128 + signal_number;
 }

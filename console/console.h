@@ -116,8 +116,15 @@ class Console {
   virtual std::string clock_text() = 0;
   virtual bool display_is_monochrome() = 0;
 
-  PrinterOutcome printer_text(std::string_view text) { return printer_.printer_text(text); }
-  PrinterOutcome printer_new_line() { return printer_.printer_new_line(); }
+  // The printer, through the 80-column rule. `from` sends again an operation that just failed,
+  // from the first byte the printer did not take.
+  PrinterReport printer_text(std::string_view text, std::size_t from = 0) {
+    return printer_.printer_text(text, from);
+  }
+  PrinterReport printer_new_line(std::size_t from = 0) { return printer_.printer_new_line(from); }
+  // A print job is complete (a spooler takes it only now), or given up.
+  PrinterOutcome printer_end_job() { return printer_.end_job(); }
+  void printer_cancel_job() { printer_.cancel_job(); }
 
   // How often something asked for a key or sounded a tone: a typed-in key of a paste that moved
   // either was refused or opened a box.

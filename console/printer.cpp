@@ -1,38 +1,64 @@
 #include "console/printer.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace quelbex {
 
-PrinterOutcome MemoryPrinterPort::send_byte(std::uint8_t byte) {
-  if (fail_after >= 0 && static_cast<long>(bytes.size()) >= fail_after) return failure;
-  bytes += static_cast<char>(byte);
-  return PrinterOutcome::accepted;
+PrinterReport MemoryPrinterPort::send(std::string_view sent) {
+  PrinterReport report;
+  for (char c : sent) {
+    if (fail_after >= 0 && static_cast<long>(bytes.size()) >= fail_after) {
+      report.outcome = failure;
+      return report;
+    }
+    bytes += c;
+    ++report.accepted;
+  }
+  return report;
 }
 
-PrinterOutcome Printer::send(std::uint8_t byte) {
-  return port_->send_byte(byte);
-}
-
-PrinterOutcome Printer::printer_new_line() {
-  column_ = 0;
-  if (auto outcome = send('\r'); outcome != PrinterOutcome::accepted) return outcome;
-  return send('\n');
-}
-
-PrinterOutcome Printer::printer_text(std::string_view text) {
-  if (column_ + static_cast<int>(text.size()) > width) {
-    if (auto outcome = printer_new_line(); outcome != PrinterOutcome::accepted) return outcome;
+PrinterReport Printer::printer_text(std::string_view text, std::size_t from) {
+  if (from == 0) start_column_ = column_;
+  laid_out_.clear();
+  int column = start_column_;
+  if (column + static_cast<int>(text.size()) > width) {
+    lay_out_line_end();
+    column = 0;
   }
   for (char c : text) {
-    if (auto outcome = send(static_cast<std::uint8_t>(c)); outcome != PrinterOutcome::accepted) {
-      return outcome;
-    }
-    if (++column_ == width) {
-      if (auto outcome = printer_new_line(); outcome != PrinterOutcome::accepted) return outcome;
+    laid_out_.push_back({c, ++column});
+    if (column == width) {
+      lay_out_line_end();
+      column = 0;
     }
   }
-  return PrinterOutcome::accepted;
+  return send_laid_out(from);
+}
+
+PrinterReport Printer::printer_new_line(std::size_t from) {
+  laid_out_.clear();
+  lay_out_line_end();
+  return send_laid_out(from);
+}
+
+void Printer::lay_out_line_end() {
+  laid_out_.push_back({'\r', 0});
+  laid_out_.push_back({'\n', 0});
+}
+
+// Sends the laid-out bytes from `from` on; the report counts from the start of the operation.
+PrinterReport Printer::send_laid_out(std::size_t from) {
+  from = std::min(from, laid_out_.size());
+  sending_.clear();
+  for (std::size_t i = from; i < laid_out_.size(); ++i) sending_ += laid_out_[i].byte;
+
+  PrinterReport report;
+  if (!sending_.empty()) report = port_->send(sending_);
+  const std::size_t done = from + std::min(report.accepted, sending_.size());
+  if (done > from) column_ = laid_out_[done - 1].column;
+  report.accepted = done;
+  return report;
 }
 
 }  // namespace quelbex

@@ -1,39 +1,61 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelbex {
 
-// What became of a byte sent to the printer. The first failure stops a printer operation.
+// Why the printer stopped taking bytes. The printer box treats them all alike.
 enum class PrinterOutcome { accepted, printer_out_of_paper, printer_io_error, printer_timeout };
 
-// Where printed bytes go: a file, a device, the print spooler, or memory in the tests.
+// How far a printer operation got: how many of its bytes the printer took, and, when it stopped
+// short, why.
+struct PrinterReport {
+  std::size_t accepted = 0;
+  PrinterOutcome outcome = PrinterOutcome::accepted;
+  bool ok() const { return outcome == PrinterOutcome::accepted; }
+};
+
+// Where printed bytes go: a file or device, the print spooler, or memory in the tests. A port
+// opens its printer when a job first sends to it and again after each failure, so that a
+// printer switched on in between is found; the job's end closes it.
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  virtual PrinterOutcome send_byte(std::uint8_t byte) = 0;
+  // Sends the bytes in order; the report says how many the printer took.
+  virtual PrinterReport send(std::string_view bytes) = 0;
+  // The job is complete. A port that gathers the job hands it over now, and may refuse: then the
+  // same call hands the whole job over again.
+  virtual PrinterOutcome end_job() { return PrinterOutcome::accepted; }
+  // The job is given up: whatever was gathered of it is dropped.
+  virtual void cancel_job() {}
 };
 
-// Keeps every accepted byte; can be told to fail at a given byte.
+// Keeps every byte it takes, and can be told to stop taking them after a number of bytes.
 class MemoryPrinterPort : public PrinterPort {
  public:
-  PrinterOutcome send_byte(std::uint8_t byte) override;
+  PrinterReport send(std::string_view bytes) override;
+  PrinterOutcome end_job() override {
+    ++jobs_ended;
+    return PrinterOutcome::accepted;
+  }
+  void cancel_job() override { ++jobs_cancelled; }
 
   std::string bytes;     // every byte accepted so far
   long fail_after = -1;  // with n >= 0, the byte after the first n accepted fails
   PrinterOutcome failure = PrinterOutcome::printer_out_of_paper;
-};
-
-// A printer that never answers: what the terminal has until a real port is chosen.
-class OfflinePrinterPort : public PrinterPort {
- public:
-  PrinterOutcome send_byte(std::uint8_t) override { return PrinterOutcome::printer_timeout; }
+  int jobs_ended = 0;
+  int jobs_cancelled = 0;
 };
 
 // Counts the printer column and applies the 80-column rule: a text that would run past the
 // right margin starts on a new line, and a line that reaches column 80 ends there.
+//
+// An operation that fails part-way can be sent again from its first byte the printer did not
+// take (`from`, the count the failed attempt reported): the bytes already on the paper are not
+// sent twice, and the column rule lays out the rest exactly as an unbroken operation would.
 class Printer {
  public:
   static constexpr int width = 80;
@@ -41,15 +63,26 @@ class Printer {
   explicit Printer(PrinterPort& port) : port_(&port) {}
   void attach(PrinterPort& port) { port_ = &port; }
 
-  PrinterOutcome printer_text(std::string_view text);
-  PrinterOutcome printer_new_line();
+  PrinterReport printer_text(std::string_view text, std::size_t from = 0);
+  PrinterReport printer_new_line(std::size_t from = 0);
+  PrinterOutcome end_job() { return port_->end_job(); }
+  void cancel_job() { port_->cancel_job(); }
   int column() const { return column_; }
 
  private:
-  PrinterOutcome send(std::uint8_t byte);
+  // One byte of an operation as laid out, and the printer column once it is printed.
+  struct LaidByte {
+    char byte;
+    int column;
+  };
+  void lay_out_line_end();
+  PrinterReport send_laid_out(std::size_t from);
 
   PrinterPort* port_;
   int column_ = 0;
+  int start_column_ = 0;  // where the operation being sent began
+  std::vector<LaidByte> laid_out_;
+  std::string sending_;
 };
 
 }  // namespace quelbex

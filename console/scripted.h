@@ -28,6 +28,9 @@ class ScriptedConsole : public Console {
   std::string clock_text() override;
   bool display_is_monochrome() override { return monochrome; }
 
+  // Prints through another port than the recording one.
+  void use_printer_port(PrinterPort& port) { printer().attach(port); }
+
   // Sets the clock, in UTC terms: year, month 1-12, day, hours, minutes, seconds.
   void set_clock(int year, int month, int day, int hour, int minute, int second);
 

@@ -18,6 +18,7 @@
 
 #include "console/glyphs.h"
 #include "console/key_decoder.h"
+#include "console/printer_ports.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -300,8 +301,12 @@ int TerminalConsole::State::read_byte(int timeout_ms) {
   return -1;
 }
 
-TerminalConsole::TerminalConsole()
-    : Console(printer_port_), state_(std::make_unique<State>(escape_delay_from_environment())) {
+TerminalConsole::TerminalConsole() : TerminalConsole(printer_port_from_environment()) {}
+
+TerminalConsole::TerminalConsole(std::unique_ptr<PrinterPort> port)
+    : Console(*port),
+      printer_port_(std::move(port)),
+      state_(std::make_unique<State>(escape_delay_from_environment())) {
   State& s = *state_;
   termios saved{};
   ::tcgetattr(STDIN_FILENO, &saved);
@@ -411,6 +416,9 @@ bool TerminalConsole::display_is_monochrome() {
 }
 
 int TerminalConsole::ending_signal() const {
+  // A terminal whose input closed has hung up, whether or not its SIGHUP has come yet: the
+  // session leader is told first, and the calculator only when the shell passes it on.
+  if (state_->ended_by_signal == 0 && state_->input_closed) return SIGHUP;
   return state_->ended_by_signal;
 }
 

@@ -11,6 +11,7 @@ namespace quelbex {
 // destruction gives it back exactly as it was.
 class TerminalConsole : public Console {
  public:
+  // Prints to the printer QUELBEX_PRINTER names, or to the print spooler.
   TerminalConsole();
   ~TerminalConsole() override;
 
@@ -19,7 +20,8 @@ class TerminalConsole : public Console {
   std::string clock_text() override;
   bool display_is_monochrome() override;
 
-  // The signal (SIGTERM, SIGHUP, ...) that ended the input, or 0.
+  // The signal (SIGTERM, SIGHUP, ...) that ended the input, or 0. A terminal that went away
+  // counts as SIGHUP.
   int ending_signal() const;
 
  protected:
@@ -27,8 +29,10 @@ class TerminalConsole : public Console {
   void play_tone(int frequency, double ticks) override;
 
  private:
+  explicit TerminalConsole(std::unique_ptr<PrinterPort> port);
+
   struct State;
-  OfflinePrinterPort printer_port_;
+  std::unique_ptr<PrinterPort> printer_port_;
   std::unique_ptr<State> state_;
 };
 

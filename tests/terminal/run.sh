@@ -155,6 +155,8 @@ check "adding machine and tape guards" bash "$here/tape.sh" "$binary"
 check "chain operations, hexadecimal, memory, functions, F10" bash "$here/functions.sh" "$binary"
 check "tape editor" bash "$here/editor.sh" "$binary"
 check "bracketed paste" bash "$here/paste.sh" "$binary"
+# Printing, the printer box, the spooler and the copy kept when the terminal goes away.
+check "printing" bash "$here/print.sh" "$binary"
 
 echo "terminal: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

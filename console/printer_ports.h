@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/printer.h"
+
+namespace quelbex {
+
+// A file, or a device such as /dev/usb/lp0. The path is opened anew for each job and after each
+// failure, so that a printer switched on, or a directory created, in between is found; the bytes
+// go out with plain write(2). A printer that takes nothing for `stall_limit` is not ready.
+class FilePrinterPort : public PrinterPort {
+ public:
+  enum class Opening {
+    append,      // the user's printer or file: appended to, created when missing
+    create_new,  // a file of our own: made new, never over one that is there
+  };
+
+  explicit FilePrinterPort(std::string path, Opening opening = Opening::append,
+                           std::chrono::milliseconds stall_limit = std::chrono::seconds(15));
+  ~FilePrinterPort() override;
+  FilePrinterPort(const FilePrinterPort&) = delete;
+  FilePrinterPort& operator=(const FilePrinterPort&) = delete;
+
+  PrinterReport send(std::string_view bytes) override;
+  PrinterOutcome end_job() override;
+  void cancel_job() override { close_printer(); }
+
+  // The system's reason for the last failure (an errno value), 0 when there was none.
+  int error_number() const { return error_; }
+
+ private:
+  bool open_printer();
+  bool wait_until_writable();
+  PrinterOutcome fail(int error);
+  void close_printer();
+
+  std::string path_;
+  Opening opening_;
+  std::chrono::milliseconds stall_limit_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// The system's print spooler. The job is gathered while it is printed and handed to `lp` when
+// it ends: found on PATH, started directly, the job on its standard input. No `lp`, or a job it
+// refuses (a non-zero exit), is a printer that is not ready; the job is kept, so that ending it
+// again hands the whole job over again, and a job `lp` took is never handed over twice.
+class SpoolerPrinterPort : public PrinterPort {
+ public:
+  PrinterReport send(std::string_view bytes) override;
+  PrinterOutcome end_job() override;
+  void cancel_job() override { job_.clear(); }
+
+ private:
+  std::string job_;
+};
+
+// The printer the user chose: QUELBEX_PRINTER names a file or device; unset (or empty), the
+// print spooler.
+std::unique_ptr<PrinterPort> printer_port_from_environment();
+
+}  // namespace quelbex
