@@ -125,9 +125,7 @@ TEST(Print, HexadecimalMode) {
   Calculator calc;
   calc.type("255+");
   before_next_key(calc, [&] { append_tape_line(calc.m, -26.9, 'F', 2); });
-  calc.type("10.9+S");
-  before_next_key(calc, [&] { calc.m.hex_mode = 1; });
-  calc.type("P").run();
+  calc.type("10.9+SHP").run();
   EXPECT_EQ(calc.con.printer_port.bytes, printed_hex("   ", "FF ") + printed_hex("DI=", "1A-") +
                                              printed_hex("   ", "A ") + blank_line +
                                              printed_hex("SUB", "109 ") + blank_line);

@@ -115,13 +115,9 @@ rm -f "$work/paper/out.txt"
 keys F8
 keys y
 hex_tape
-if screen | sed -n 7p | grep -q 'HEX'; then
-  keys P
-  check "hexadecimal mode prints hexadecimal text" same_file "$work/paper/out.txt" "$work/hex"
-  keys M
-else
-  echo "SKIP: print: hexadecimal mode (the H key does nothing in this build)"
-fi
+keys P
+check "hexadecimal mode prints hexadecimal text" same_file "$work/paper/out.txt" "$work/hex"
+keys M
 
 { ones 1 998; blank; line SUB "998 "; blank; line TOT "998 "; } >"$work/full"
 full_tape() { amounts 998 "1+"; keys T; }
