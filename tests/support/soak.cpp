@@ -1,0 +1,334 @@
+#include "tests/support/soak.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "tests/support/harness.h"
+
+namespace quelbex::testing {
+
+std::string broken_invariant(const Machine& m, const CellScreen& screen) {
+  if (m.tape_count < 0 || m.tape_count > tape_capacity) return "tape_count out of range";
+  if (m.tape_code.size() != static_cast<std::size_t>(tape_capacity + 1)) return "tape_code size";
+  if (m.group_start < 1 || m.group_start > m.tape_count + 1) return "group_start out of range";
+  if (m.group_start > 1 && m.tape_code[m.group_start - 1] != 'T') return "group after no total";
+  if (m.running_decimals < 0 || m.running_decimals > 12) return "running_decimals";
+  if (m.group_decimals[m.group_start] != m.running_decimals) return "group decimals out of step";
+  if (m.max_decimals < 0 || m.max_decimals > 12) return "max_decimals out of range";
+  if (m.memory_decimals < 0 || m.memory_decimals > 12) return "memory_decimals out of range";
+  if (m.hex_mode != 0 && m.hex_mode != 1) return "hex_mode";
+  if (m.total_taken != 0 && m.total_taken != 1) return "total_taken";
+
+  // The entry: 13 characters, the keyed ones in one run at the right.
+  if (m.entry_text.size() != static_cast<std::size_t>(entry_length)) return "entry length";
+  const auto first = m.entry_text.find_first_not_of(' ');
+  if (first != std::string::npos && m.entry_text.find(' ', first) != std::string::npos) {
+    return "entry not one run";
+  }
+  if (first != std::string::npos && m.entry_text.back() == ' ') return "entry not right-aligned";
+  if (m.entry_sign != 1 && m.entry_sign != -1) return "entry_sign";
+  if (m.entry_has_point != 0 && m.entry_has_point != 1) return "entry_has_point";
+
+  if (m.pending_op < 0 || m.pending_op > 9) return "pending_op out of range";
+  // The key loop parks the cursor on the entry display before it reads a key; the display then
+  // shows the register as it is.
+  const bool key_loop_waits = screen.cursor_row() == 7 && screen.cursor_column() == 42;
+  if (key_loop_waits) {
+    if (m.pending_op > 4) return "function pending between keys";
+    const std::string shown = screen.text(7, 30, entry_length);
+    if (shown != m.entry_text && !(first == std::string::npos && shown == "            0")) {
+      return "entry display differs from the register";
+    }
+  }
+  if (m.review_line < 0 || m.review_line > m.tape_count) return "review_line out of range";
+  if (m.subtotal_count < 0 || m.subtotal_count > m.tape_count) return "subtotal_count";
+
+  // Sub-total marks, the closing lines and the sums they record.
+  int marks = 0;
+  int previous_mark = 0;
+  double since_subtotal = 0;
+  double in_group = 0;
+  auto near = [](double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
+  };
+  for (int line = 1; line <= m.tape_count; ++line) {
+    const char code = m.tape_code[line];
+    if (code == ' ') {
+      since_subtotal += m.tape_value[line];
+      in_group += m.tape_value[line];
+    } else if (code == 'S') {
+      ++marks;
+      if (marks > m.subtotal_count || m.subtotal_lines[marks] != line) return "sub-total mark";
+      if (m.subtotal_lines[marks] <= previous_mark) return "marks not increasing";
+      previous_mark = line;
+      if (!near(m.tape_value[line], since_subtotal)) return "sub-total line sum";
+      since_subtotal = 0;
+    } else if (code == 'T') {
+      if (line == 1 || m.tape_code[line - 1] != 'S') return "total without sub-total";
+      if (!near(m.tape_value[line], in_group)) return "total line sum";
+      in_group = 0;
+    }
+  }
+  if (marks != m.subtotal_count) return "sub-total count";
+  if (!near(m.subtotal, since_subtotal)) return "sub-total register";
+  if (!near(m.total, in_group)) return "total register";
+  for (int line = m.tape_count + 1; line <= tape_capacity; ++line) {
+    if (m.tape_code[line] != ' ') return "code past the tape";
+  }
+  return {};
+}
+
+KeyWeights every_key() {
+  KeyWeights weights = {
+      {"0", 5},
+      {"1", 3},
+      {"2", 3},
+      {"3", 3},
+      {"4", 3},
+      {"5", 3},
+      {"6", 3},
+      {"7", 3},
+      {"8", 3},
+      {"9", 5},
+      {".", 4},
+      {"+", 20},
+      {"-", 8},
+      {"*", 2},
+      {"/", 2},
+      {"%", 1},
+      {"x", 1},
+      {"=", 4},
+      {"q", 1},
+      {"O", 1},
+      {"i", 1},
+      {"N", 1},
+      {"r", 1},
+      {"s", 3},
+      {"T", 3},
+      {"y", 3},
+      {"n", 1},
+      {"l", 1},
+      {"h", 1},
+      {"m", 1},
+      {"P", 1},
+      {"A", 0.5},
+      {"b", 0.5},
+      {"C", 0.5},
+      {"d", 0.5},
+      {"E", 0.5},
+      {"f", 0.5},
+      {" ", 0.3},
+      {"\t", 0.3},
+      {"\b", 0.5},
+      {enter, 1},
+      {esc, 1},
+      {idle, 1},
+      {up_key(), 3},
+      {down_key(), 2},
+      {end_key(), 0.5},
+      {f_key(1), 0.7},
+      {f_key(2), 0.7},
+      {f_key(3), 0.7},
+      {f_key(4), 0.7},
+      {f_key(5), 0.7},
+      {f_key(6), 0.7},
+      {f_key(7), 0.7},
+      {f_key(8), 0.02},
+      {f_key(9), 1},
+      {f_key(10), 0.7},
+      {alt_c(), 0.3},
+      {alt_f10(), 0.02},
+      {keys::extended(keys::scan_left), 0.3},
+      {keys::extended(keys::scan_right), 0.3},
+      {keys::extended(83), 0.2},  // Delete: a key the calculator has no use for
+  };
+  return weights;
+}
+
+KeyWeights with(KeyWeights weights, const KeyWeights& changes) {
+  for (const auto& [key, weight] : changes) {
+    auto at = std::find_if(weights.begin(), weights.end(),
+                           [&key](const auto& entry) { return entry.first == key; });
+    if (at == weights.end()) {
+      weights.emplace_back(key, weight);
+    } else {
+      at->second = weight;
+    }
+  }
+  return weights;
+}
+
+namespace {
+
+std::vector<std::string> keys_of(std::string_view characters) {
+  std::vector<std::string> out;
+  for (char c : characters) out.emplace_back(1, c);
+  return out;
+}
+
+std::vector<std::string> repeated(std::string_view characters, int times) {
+  std::vector<std::string> out;
+  for (int i = 0; i < times; ++i) {
+    for (char c : characters) out.emplace_back(1, c);
+  }
+  return out;
+}
+
+// A key as a person would write it down.
+std::string key_name(const std::string& key) {
+  if (key.empty()) return "(idle)";
+  if (keys::is_extended(key)) {
+    const int scan = keys::scan_code(key);
+    if (scan >= keys::scan_f1 && scan < keys::scan_f1 + 10) {
+      return "F" + std::to_string(scan - keys::scan_f1 + 1);
+    }
+    switch (scan) {
+      case keys::scan_up:
+        return "Up";
+      case keys::scan_down:
+        return "Down";
+      case keys::scan_left:
+        return "Left";
+      case keys::scan_right:
+        return "Right";
+      case keys::scan_end:
+        return "End";
+      case keys::scan_alt_c:
+        return "Alt-C";
+      case keys::scan_alt_f10:
+        return "Alt-F10";
+      default:
+        return "scan" + std::to_string(scan);
+    }
+  }
+  switch (key[0]) {
+    case '\r':
+      return "Enter";
+    case '\x1b':
+      return "Esc";
+    case '\b':
+      return "Backspace";
+    case '\t':
+      return "Tab";
+    case ' ':
+      return "Space";
+    default:
+      return key;
+  }
+}
+
+// Draws the random keys one by one, as the run goes, so that a key can suit the state: the
+// question whether to leave is never answered yes, and a full tape is cleared now and then
+// instead of holding the run in its box.
+class KeyDraw {
+ public:
+  KeyDraw(const SoakScene& scene, std::uint32_t seed)
+      : table_(scene.weights), random_(seed), clear_full_(scene.clear_full_tape) {
+    std::vector<double> weights;
+    for (const auto& entry : table_) weights.push_back(entry.second);
+    pick_ = std::discrete_distribution<std::size_t>(weights.begin(), weights.end());
+  }
+
+  std::string next(const Machine& m, const CellScreen& screen) {
+    if (m.tape_count >= tape_capacity - 2 && clear_full_(random_)) return f_key(8);
+    std::string key = table_[pick_(random_)].first;
+    // A question is answered sooner than chance would have it; the keys it ignores still come.
+    const std::string question = screen.text(13, 10, 34);
+    if (question.find("(Y/N)?") != std::string::npos) {
+      if (answer_(random_)) {
+        const std::string answers[] = {"y", "n", enter};
+        key = answers[random_() % 3];
+      }
+      if (keys::is_letter(key, 'Y') && question == "  SURE YOU WISH TO EXIT (Y/N)?  N ") key = "n";
+    }
+    return key;
+  }
+
+ private:
+  const KeyWeights& table_;
+  std::mt19937 random_;
+  std::discrete_distribution<std::size_t> pick_;
+  std::bernoulli_distribution clear_full_;
+  std::bernoulli_distribution answer_{0.2};
+};
+
+}  // namespace
+
+std::vector<SoakScene> soak_scenes() {
+  const KeyWeights all = every_key();
+  return {
+      {"open road", {}, all},
+      {"nearly full tape", repeated("1+", 994), all, false, 0.002},
+      {"hexadecimal", keys_of("H"),
+       with(all, {{"h", 2}, {"m", 0.1}, {"A", 3}, {"b", 3}, {"C", 3}, {"d", 3}, {"E", 3}})},
+      {"operation pending", keys_of("12*"),
+       with(all, {{"*", 5}, {"/", 5}, {"%", 3}, {"x", 3}, {"=", 2}, {"+", 8}})},
+      {"boxes open", keys_of("5+7+"),
+       with(all, {{f_key(9), 4},
+                  {f_key(10), 3},
+                  {f_key(8), 0.5},
+                  {esc, 3},
+                  {"T", 4},
+                  {alt_c(), 2},
+                  {up_key(), 4},
+                  {"P", 2}})},
+      {"monochrome", {}, with(all, {{alt_c(), 1}, {alt_f10(), 1}}), true},
+  };
+}
+
+SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t count) {
+  Calculator calc;
+  calc.con.monochrome = scene.monochrome;
+  for (const auto& key : scene.start) calc.press(key);
+  const std::size_t first_random = calc.con.script.size();
+  calc.con.script.resize(first_random + count);  // drawn as they are read
+  KeyDraw draw(scene, seed);
+
+  SoakReport report;
+  std::mt19937 printer_random(seed ^ 0x5eed);
+  std::uniform_int_distribution<int> one_in(1, 4000);
+  const auto check = [&](std::size_t k) {
+    if (!report.broken.empty()) return;
+    report.broken = broken_invariant(calc.m, calc.con.screen);
+    if (report.broken.empty()) return;
+    report.broken_at = k;
+    const std::size_t from = k > 40 ? k - 40 : 0;
+    for (std::size_t i = from; i < k; ++i) {
+      report.keys_before += key_name(calc.con.script[i]) + " ";
+    }
+  };
+  calc.con.before_key = [&](std::size_t k) {
+    const Machine& m = calc.m;
+    const CellScreen& screen = calc.con.screen;
+    report.highest_tape = std::max(report.highest_tape, m.tape_count);
+    if (k >= first_random) {
+      report.in_hex_mode += m.hex_mode == 1;
+      report.with_operation_pending += m.pending_op != op_none;
+      report.with_tape_nearly_full += m.tape_count >= tape_capacity - 2;
+      report.in_boxes += !(screen.cursor_row() == 7 && screen.cursor_column() == 42);
+    }
+    const std::string box_text = screen.text(13, 10, 22);
+    report.in_guard_boxes +=
+        box_text == " MAXIMUM TAPE ENTRIES " || box_text == " PLEASE PRESS 'F8' TO ";
+
+    // The printer fails now and then and comes back later; what it printed is not kept.
+    MemoryPrinterPort& printer = calc.con.printer_port;
+    if (printer.fail_after < 0 && one_in(printer_random) <= 2) {
+      printer.fail_after = static_cast<long>(printer.bytes.size()) + one_in(printer_random) / 20;
+    } else if (printer.fail_after >= 0 && one_in(printer_random) <= 8) {
+      printer.fail_after = -1;
+    }
+    if (printer.fail_after < 0 && printer.bytes.size() > (1u << 20)) printer.bytes.clear();
+
+    check(k);
+    if (k >= first_random) calc.con.script[k] = draw.next(m, screen);
+  };
+  calc.run();
+  check(calc.con.next_key);
+  report.keys = calc.con.next_key;
+  report.ended_early = calc.con.next_key != calc.con.script.size();
+  return report;
+}
+
+}  // namespace quelbex::testing
