@@ -29,16 +29,15 @@ bool has_string(const char* name) {
 std::string terminal_unfit_reason() {
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') {
-    return "TERM is not set, so the type of this terminal is unknown; set TERM to it (for "
-           "example TERM=xterm-256color) and start quelbex again.";
+    return "TERM is not set; set it to your terminal's type (such as xterm-256color) and start "
+           "quelbex again.";
   }
   const std::string named = std::string("TERM=") + term;
   int status = 0;
   if (::setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
     return named +
-           " is a terminal type this system does not know; set TERM to the type of your "
-           "terminal (for example xterm-256color), or install its description (Debian's "
-           "ncurses-term has many), and start quelbex again.";
+           " is not a terminal type this system knows; set TERM to your terminal's type (such "
+           "as xterm-256color), or install its description (Debian's ncurses-term has many).";
   }
   // The face needs a terminal that can put the cursor anywhere; on a generic or hard-copy one
   // it would only stream past as one garbled line.
@@ -46,9 +45,8 @@ std::string terminal_unfit_reason() {
   ::del_curterm(cur_term);
   if (usable) return {};
   return named +
-         " is a terminal that cannot place the cursor, which the calculator's full-screen face "
-         "needs; start quelbex in a terminal such as xterm, or set TERM to your terminal's real "
-         "type.";
+         " is a terminal that cannot place the cursor, which the full-screen calculator needs; "
+         "use a terminal such as xterm, or set TERM to your terminal's real type.";
 }
 
 }  // namespace quelbex

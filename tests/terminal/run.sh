@@ -78,7 +78,7 @@ unfit() {  # unfit WORDS-OF-THE-SENTENCE ENV-ARGUMENTS...
   [ "$(wc -l <"$work/unfit")" -eq 1 ] && grep -q "^quelbex: $words" "$work/unfit"
 }
 check "TERM=dumb: a sentence and exit 1" unfit "TERM=dumb .*cannot place the cursor" TERM=dumb
-check "TERM=nonsense: a sentence and exit 1" unfit "TERM=nonsense .*does not know" TERM=nonsense
+check "TERM=nonsense: a sentence and exit 1" unfit "TERM=nonsense is not a terminal type" TERM=nonsense
 check "TERM unset: a sentence and exit 1" unfit "TERM is not set" -u TERM
 
 # --- the face ----------------------------------------------------------------------------------
