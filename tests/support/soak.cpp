@@ -80,69 +80,38 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
 }
 
 KeyWeights every_key() {
-  KeyWeights weights = {
-      {"0", 5},
-      {"1", 3},
-      {"2", 3},
-      {"3", 3},
-      {"4", 3},
-      {"5", 3},
-      {"6", 3},
-      {"7", 3},
-      {"8", 3},
-      {"9", 5},
-      {".", 4},
-      {"+", 20},
-      {"-", 8},
-      {"*", 2},
-      {"/", 2},
-      {"%", 1},
-      {"x", 1},
-      {"=", 4},
-      {"q", 1},
-      {"O", 1},
-      {"i", 1},
-      {"N", 1},
-      {"r", 1},
-      {"s", 3},
-      {"T", 3},
-      {"y", 3},
-      {"n", 1},
-      {"l", 1},
-      {"h", 1},
-      {"m", 1},
-      {"P", 1},
-      {"A", 0.5},
-      {"b", 0.5},
-      {"C", 0.5},
-      {"d", 0.5},
-      {"E", 0.5},
-      {"f", 0.5},
-      {" ", 0.3},
-      {"\t", 0.3},
-      {"\b", 0.5},
+  KeyWeights weights;
+  const auto each = [&weights](std::string_view characters, double weight) {
+    for (char c : characters) weights.emplace_back(std::string(1, c), weight);
+  };
+  each("09", 5);
+  each("12345678", 3);
+  each(".", 4);
+  each("+", 20);
+  each("-", 8);
+  each("=", 4);
+  each("*/", 2);
+  each("%xqOiNrlhmPn", 1);  // letters in either case
+  each("sTy", 3);
+  each("AbCdEf", 0.5);
+  each(" \t\b", 0.3);
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 10}) weights.emplace_back(f_key(n), 0.7);
+  const KeyWeights others = {
       {enter, 1},
       {esc, 1},
       {idle, 1},
       {up_key(), 3},
       {down_key(), 2},
       {end_key(), 0.5},
-      {f_key(1), 0.7},
-      {f_key(2), 0.7},
-      {f_key(3), 0.7},
-      {f_key(4), 0.7},
-      {f_key(5), 0.7},
-      {f_key(6), 0.7},
-      {f_key(7), 0.7},
       {f_key(8), 0.02},
       {f_key(9), 1},
-      {f_key(10), 0.7},
       {alt_c(), 0.3},
       {alt_f10(), 0.02},
       {keys::extended(keys::scan_left), 0.3},
       {keys::extended(keys::scan_right), 0.3},
       {keys::extended(83), 0.2},  // Delete: a key the calculator has no use for
   };
+  weights.insert(weights.end(), others.begin(), others.end());
   return weights;
 }
 
