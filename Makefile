@@ -1,8 +1,11 @@
 # The usual entry points; CMake does the work.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
+SOAK_KEYS ?= 1000000
 
-.PHONY: all run test deps build sanitize bench clean
+.PHONY: all run test deps build sanitize install soak bench clean
 
 all: build
 
@@ -18,13 +21,24 @@ run: build
 
 test: build sanitize
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	bash tests/install/run.sh $(BUILD)
 	bash tests/terminal/run.sh $(BUILD)/quelbex
 
-# The same tests, random-key soak included, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The same tests, the short soak included, under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DQUELBEX_SANITIZE=ON
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
+
+# The program in PREFIX/bin and its manual page in PREFIX/share/man/man1, under DESTDIR if given.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A million random keys through the whole program under the sanitizers; too long for test.
+soak: deps
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DQUELBEX_SANITIZE=ON
+	cmake --build $(BUILD)-asan -j $(JOBS) --target quelbex_soak
+	./$(BUILD)-asan/tests/quelbex_soak $(SOAK_KEYS)
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUELBEX_BENCH=ON -DQUELBEX_TESTS=OFF

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/startup.h"
 #include "app/tape_copy.h"
 #include "console/terminal.h"
+#include "console/terminal_check.h"
 #include "engine/machine.h"
 
 namespace {
@@ -60,6 +62,10 @@ int main(int argc, char** argv) {
   }
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
     std::fputs("quelbex: standard input and output must be a terminal\n", stderr);
+    return 1;
+  }
+  if (const std::string reason = quelbex::terminal_unfit_reason(); !reason.empty()) {
+    std::fprintf(stderr, "quelbex: %s\n", reason.c_str());
     return 1;
   }
 

@@ -22,7 +22,8 @@ void load_colour_file(Machine& m);
 ColourRecord colour_record_of(const Machine& m);
 
 // Writes the record with CR LF to PALDRIN.CLR, atomically: the old file stays whole unless the
-// new one is complete. False when the file could not be written.
+// new one is complete and on the disk. A symbolic link is written through (the link stays), and
+// the new file keeps the old one's permissions. False when the file could not be written.
 bool save_colour_file(const ColourRecord& record);
 
 }  // namespace quelbex

@@ -151,13 +151,18 @@ bool KeyDecoder::decode_escape(const ByteReader& read, std::string& key) {
   return false;  // Alt with another key
 }
 
+bool KeyDecoder::drop_sequence(int last_byte) {
+  if (last_byte == esc) pushed_back_ = esc;
+  return false;
+}
+
 bool KeyDecoder::decode_csi(const ByteReader& read, std::string& key) {
   std::string params;
   int byte = next_byte(read, escape_delay_ms_);
   if (byte == '[') {
     // The Linux console's F1-F5: "ESC [ [ A" ... "ESC [ [ E".
     const int final = next_byte(read, escape_delay_ms_);
-    if (final < 'A' || final > 'E') return false;
+    if (final < 'A' || final > 'E') return drop_sequence(final);
     key = extended(keys::scan_f1 + (final - 'A'));
     return true;
   }
@@ -165,7 +170,7 @@ bool KeyDecoder::decode_csi(const ByteReader& read, std::string& key) {
     if (params.size() < 16) params += static_cast<char>(byte);
     byte = next_byte(read, escape_delay_ms_);
   }
-  if (byte < 0x40 || byte > 0x7E) return false;  // broken off: dropped
+  if (byte < 0x40 || byte > 0x7E) return drop_sequence(byte);  // broken off
   const char final = static_cast<char>(byte);
   if (final == '~' && params == "200") {
     in_paste_ = true;
@@ -185,7 +190,7 @@ bool KeyDecoder::decode_ss3(const ByteReader& read, std::string& key) {
     modified = true;
     byte = next_byte(read, escape_delay_ms_);
   }
-  if (byte < 0x40 || byte > 0x7E || modified) return false;
+  if (byte < 0x40 || byte > 0x7E || modified) return drop_sequence(byte);
   const char final = static_cast<char>(byte);
   return cursor_key(final, key) || keypad_key(final, key);
 }

@@ -44,6 +44,8 @@ class KeyDecoder {
   bool decode_escape(const ByteReader& read, std::string& key);
   bool decode_csi(const ByteReader& read, std::string& key);
   bool decode_ss3(const ByteReader& read, std::string& key);
+  // Drops a sequence that ended on the given byte. An Esc that broke it off begins the next key.
+  bool drop_sequence(int last_byte);
   int next_byte(const ByteReader& read, int timeout_ms);
 
   // Takes the paste's bytes that wait; true, with keys::paste, once it has ended.

@@ -1,14 +1,67 @@
 #include "colours/colour_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/harness.h"
+
+// The test program is linked with fsync and rename wrapped (see tests/CMakeLists.txt), so that
+// these tests can see in which order a save makes its data last. Each call is passed on.
+namespace quelbex::testing {
+namespace {
+
+struct SyncCall {
+  std::string what;    // "fsync file", "fsync directory" or "rename"
+  std::string detail;  // the bytes of the file, the directory's inode, the new name
+  friend bool operator==(const SyncCall&, const SyncCall&) = default;
+};
+
+struct SyncWatch {
+  std::vector<SyncCall> calls;
+  bool fail_file_fsync = false;
+};
+SyncWatch* sync_watch = nullptr;  // set while a test watches
+
+}  // namespace
+}  // namespace quelbex::testing
+
+extern "C" int __real_fsync(int fd);
+extern "C" int __real_rename(const char* from, const char* to);
+
+extern "C" int __wrap_fsync(int fd) {
+  using quelbex::testing::sync_watch;
+  struct stat st {};
+  if (sync_watch != nullptr && ::fstat(fd, &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      sync_watch->calls.push_back({"fsync directory", std::to_string(st.st_ino)});
+    } else {
+      char bytes[64];
+      const ssize_t n = ::pread(fd, bytes, sizeof bytes, 0);
+      sync_watch->calls.push_back(
+          {"fsync file", std::string(bytes, static_cast<std::size_t>(std::max<ssize_t>(n, 0)))});
+      if (sync_watch->fail_file_fsync) {
+        errno = EIO;
+        return -1;
+      }
+    }
+  }
+  return __real_fsync(fd);
+}
+
+extern "C" int __wrap_rename(const char* from, const char* to) {
+  using quelbex::testing::sync_watch;
+  if (sync_watch != nullptr) sync_watch->calls.push_back({"rename", to});
+  return __real_rename(from, to);
+}
 
 namespace quelbex::testing {
 namespace {
@@ -149,6 +202,156 @@ TEST(ColourFileSave, FailureLeavesNothingBehind) {
   std::filesystem::create_directory(colour_file_name);
   EXPECT_FALSE(save_colour_file(mono_record));
   EXPECT_TRUE(std::filesystem::is_directory(colour_file_name));
+  EXPECT_EQ(directory_names(), std::set<std::string>{colour_file_name});
+}
+
+TEST(ColourFileSave, KeepsThePermissionsOfTheFileItReplaces) {
+  for (const mode_t mode : {0600, 0640, 0604, 0664, 0444}) {
+    SCOPED_TRACE(mode);
+    TemporaryDirectory directory;
+    write_file(colour_file_name, light_red_record);
+    ::chmod(colour_file_name, mode);
+    const bool root = ::geteuid() == 0;
+    // Root may write a read-only file and must leave it someone else's.
+    if (root) {
+      ASSERT_EQ(::chown(colour_file_name, 1, 1), 0);
+    }
+
+    const mode_t previous = ::umask(077);
+    const bool saved = save_colour_file(mono_record);
+    ::umask(previous);
+
+    struct stat st {};
+    ASSERT_EQ(::lstat(colour_file_name, &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    if (mode == 0444 && !root) {
+      // Made read-only by its user: left as it is, like a file no program can write into.
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(read_file(colour_file_name), light_red_record);
+    } else {
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(read_file(colour_file_name), "MONO \r\n");
+    }
+    if (root) {
+      EXPECT_EQ(std::pair(st.st_uid, st.st_gid), std::pair(uid_t{1}, gid_t{1}));
+    }
+    EXPECT_EQ(directory_names(), std::set<std::string>{colour_file_name});
+  }
+}
+
+// A colour file that is a symbolic link, as people make to keep one set of colours for every
+// directory they work in.
+struct LinkCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> links;  // link name, what it points to
+  std::string target;                                      // the file written in the end
+  bool target_exists;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ColourFileLink : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(ColourFileLink, WritesThroughTheLinkAndTheLinkStays) {
+  const LinkCase& c = GetParam();
+  TemporaryDirectory directory;
+  std::filesystem::create_directories("home/colours");
+  std::filesystem::create_directory("work");
+  std::filesystem::current_path("work");
+  if (c.target_exists) {
+    write_file(c.target, light_red_record);
+    ::chmod(c.target.c_str(), 0640);
+  }
+  for (const auto& [link, to] : c.links) std::filesystem::create_symlink(to, link);
+
+  const mode_t previous = ::umask(022);
+  const bool saved = save_colour_file(mono_record);
+  ::umask(previous);
+  ASSERT_TRUE(saved);
+  for (const auto& [link, to] : c.links) {
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+    EXPECT_EQ(std::filesystem::read_symlink(link), to) << link;
+  }
+  EXPECT_EQ(read_file(c.target), "MONO \r\n");
+  EXPECT_EQ(read_file(colour_file_name), "MONO \r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(c.target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, c.target_exists ? 0640u : 0644u);
+
+  // The temporary file went beside the target and is gone.
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory.path())) {
+    if (!entry.is_symlink() && entry.is_regular_file())
+      names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::set<std::string>{std::filesystem::path(c.target).filename().string()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColourFileLink,
+    ::testing::Values(LinkCase{"Relative",
+                               {{colour_file_name, "../home/colours/PALDRIN.CLR"}},
+                               "../home/colours/PALDRIN.CLR",
+                               true},
+                      LinkCase{"ThroughTwoLinks",
+                               {{colour_file_name, "../home/PALDRIN.CLR"},
+                                {"../home/PALDRIN.CLR", "colours/mine.clr"}},
+                               "../home/colours/mine.clr",
+                               true},
+                      LinkCase{"ToAFileNotYetMade",
+                               {{colour_file_name, "../home/colours/PALDRIN.CLR"}},
+                               "../home/colours/PALDRIN.CLR",
+                               false}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST(ColourFileLink, ALoopOfLinksIsNoFileToWrite) {
+  TemporaryDirectory directory;
+  std::filesystem::create_symlink("other", colour_file_name);
+  std::filesystem::create_symlink(colour_file_name, "other");
+  EXPECT_FALSE(save_colour_file(mono_record));
+  EXPECT_EQ(directory_names(), (std::set<std::string>{colour_file_name, "other"}));
+}
+
+std::string inode_of(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return std::to_string(st.st_ino);
+}
+
+TEST(ColourFileSave, DataReachesTheDiskBeforeTheRenameAndTheRenameAfter) {
+  TemporaryDirectory directory;
+  std::filesystem::create_directory("colours");
+  for (const bool through_link : {false, true}) {
+    SCOPED_TRACE(through_link);
+    std::filesystem::remove(colour_file_name);
+    if (through_link) std::filesystem::create_symlink("colours/PALDRIN.CLR", colour_file_name);
+    const std::string target = through_link ? "colours/PALDRIN.CLR" : colour_file_name;
+    const std::string target_directory = through_link ? "colours" : ".";
+
+    SyncWatch watch;
+    sync_watch = &watch;
+    const bool saved = save_colour_file(mono_record);
+    sync_watch = nullptr;
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(watch.calls,
+              (std::vector<SyncCall>{{"fsync file", "MONO \r\n"},
+                                     {"rename", target},
+                                     {"fsync directory", inode_of(target_directory)}}));
+  }
+}
+
+TEST(ColourFileSave, DataThatCannotReachTheDiskLeavesTheOldFile) {
+  TemporaryDirectory directory;
+  write_file(colour_file_name, light_red_record);
+  SyncWatch watch;
+  watch.fail_file_fsync = true;
+  sync_watch = &watch;
+  const bool saved = save_colour_file(mono_record);
+  sync_watch = nullptr;
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(read_file(colour_file_name), light_red_record);
   EXPECT_EQ(directory_names(), std::set<std::string>{colour_file_name});
 }
 

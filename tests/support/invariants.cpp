@@ -12,15 +12,32 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
   if (m.group_start > 1 && m.tape_code[m.group_start - 1] != 'T') return "group after no total";
   if (m.running_decimals < 0 || m.running_decimals > 12) return "running_decimals";
   if (m.group_decimals[m.group_start] != m.running_decimals) return "group decimals out of step";
+  if (m.max_decimals < 0 || m.max_decimals > 12) return "max_decimals out of range";
+  if (m.memory_decimals < 0 || m.memory_decimals > 12) return "memory_decimals out of range";
+  if (m.hex_mode != 0 && m.hex_mode != 1) return "hex_mode";
+  if (m.total_taken != 0 && m.total_taken != 1) return "total_taken";
+
+  // The entry: 13 characters, the keyed ones in one run at the right.
   if (m.entry_text.size() != static_cast<std::size_t>(entry_length)) return "entry length";
   const auto first = m.entry_text.find_first_not_of(' ');
   if (first != std::string::npos && m.entry_text.find(' ', first) != std::string::npos) {
     return "entry not one run";
   }
+  if (first != std::string::npos && m.entry_text.back() == ' ') return "entry not right-aligned";
+  if (m.entry_sign != 1 && m.entry_sign != -1) return "entry_sign";
+  if (m.entry_has_point != 0 && m.entry_has_point != 1) return "entry_has_point";
+
   if (m.pending_op < 0 || m.pending_op > 9) return "pending_op out of range";
-  // The key loop parks the cursor on the entry display before it reads a key.
+  // The key loop parks the cursor on the entry display before it reads a key; the display then
+  // shows the register as it is.
   const bool key_loop_waits = screen.cursor_row() == 7 && screen.cursor_column() == 42;
-  if (key_loop_waits && m.pending_op > 4) return "function pending between keys";
+  if (key_loop_waits) {
+    if (m.pending_op > 4) return "function pending between keys";
+    const std::string shown = screen.text(7, 30, entry_length);
+    if (shown != m.entry_text && !(first == std::string::npos && shown == "            0")) {
+      return "entry display differs from the register";
+    }
+  }
   // The tape editor may move the view one past the newest line, so that the bar holds it.
   const bool editing = screen.text(13, 28, 11) == " MOVE VALUE";
   if (m.review_line < 0 || m.review_line > m.tape_count + (editing ? 1 : 0)) {

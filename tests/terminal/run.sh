@@ -64,6 +64,23 @@ check "other arguments: usage on stderr, exit 2" bash -c \
 check "no terminal: message and exit 1" bash -c \
   "'$binary' </dev/null >/dev/null 2>$work/err; test \$? -eq 1 && grep -q terminal $work/err"
 
+# --- terminals that cannot show the face ------------------------------------------------------
+# One sentence on stderr that names TERM, exit status 1, and nothing at all on the screen.
+unfit() {  # unfit WORDS-OF-THE-SENTENCE ENV-ARGUMENTS...
+  local words=$1
+  shift
+  tm kill-server 2>/dev/null
+  sleep 0.1
+  tm -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
+    "env $* '$binary' 2>'$work/unfit'; echo EXIT=\$?; sleep 60"
+  wait_for "EXIT=" || return 1
+  [ "$(screen | sed '/^$/d')" = "EXIT=1" ] || return 1
+  [ "$(wc -l <"$work/unfit")" -eq 1 ] && grep -q "^quelbex: $words" "$work/unfit"
+}
+check "TERM=dumb: a sentence and exit 1" unfit "TERM=dumb .*cannot place the cursor" TERM=dumb
+check "TERM=nonsense: a sentence and exit 1" unfit "TERM=nonsense is not a terminal type" TERM=nonsense
+check "TERM unset: a sentence and exit 1" unfit "TERM is not set" -u TERM
+
 # --- the face ----------------------------------------------------------------------------------
 mkdir -p "$work/plain"
 start "$work/plain"

@@ -1,0 +1,224 @@
+#include "tests/support/soak.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "tests/support/harness.h"
+
+namespace quelbex::testing {
+
+KeyWeights every_key() {
+  KeyWeights weights;
+  const auto each = [&weights](std::string_view characters, double weight) {
+    for (char c : characters) weights.emplace_back(std::string(1, c), weight);
+  };
+  each("09", 5);
+  each("12345678", 3);
+  each(".", 4);
+  each("+", 20);
+  each("-", 8);
+  each("=", 4);
+  each("*/", 2);
+  each("%xqOiNrlhmPn", 1);  // letters in either case
+  each("sTy", 3);
+  each("AbCdEf", 0.5);
+  each(" \t\b", 0.3);
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 10}) weights.emplace_back(f_key(n), 0.7);
+  const KeyWeights others = {
+      {enter, 1},
+      {esc, 1},
+      {idle, 1},
+      {up_key(), 3},
+      {down_key(), 2},
+      {end_key(), 0.5},
+      {f_key(8), 0.02},
+      {f_key(9), 1},
+      {alt_c(), 0.3},
+      {alt_f10(), 0.02},
+      {keys::extended(keys::scan_left), 0.3},
+      {keys::extended(keys::scan_right), 0.3},
+      {keys::extended(83), 0.2},  // Delete: a key the calculator has no use for
+  };
+  weights.insert(weights.end(), others.begin(), others.end());
+  return weights;
+}
+
+KeyWeights with(KeyWeights weights, const KeyWeights& changes) {
+  for (const auto& [key, weight] : changes) {
+    auto at = std::find_if(weights.begin(), weights.end(),
+                           [&key](const auto& entry) { return entry.first == key; });
+    if (at == weights.end()) {
+      weights.emplace_back(key, weight);
+    } else {
+      at->second = weight;
+    }
+  }
+  return weights;
+}
+
+namespace {
+
+std::vector<std::string> keys_of(std::string_view characters) {
+  std::vector<std::string> out;
+  for (char c : characters) out.emplace_back(1, c);
+  return out;
+}
+
+// A key as a person would write it down.
+std::string key_name(const std::string& key) {
+  if (key.empty()) return "(idle)";
+  if (keys::is_extended(key)) {
+    const int scan = keys::scan_code(key);
+    if (scan >= keys::scan_f1 && scan < keys::scan_f1 + 10) {
+      return "F" + std::to_string(scan - keys::scan_f1 + 1);
+    }
+    switch (scan) {
+      case keys::scan_up:
+        return "Up";
+      case keys::scan_down:
+        return "Down";
+      case keys::scan_left:
+        return "Left";
+      case keys::scan_right:
+        return "Right";
+      case keys::scan_end:
+        return "End";
+      case keys::scan_alt_c:
+        return "Alt-C";
+      case keys::scan_alt_f10:
+        return "Alt-F10";
+      default:
+        return "scan" + std::to_string(scan);
+    }
+  }
+  switch (key[0]) {
+    case '\r':
+      return "Enter";
+    case '\x1b':
+      return "Esc";
+    case '\b':
+      return "Backspace";
+    case '\t':
+      return "Tab";
+    case ' ':
+      return "Space";
+    default:
+      return key;
+  }
+}
+
+// Draws the random keys one by one, as the run goes, so that a key can suit the state: the
+// question whether to leave is never answered yes, and a full tape is cleared now and then
+// instead of holding the run in its box.
+class KeyDraw {
+ public:
+  KeyDraw(const SoakScene& scene, std::uint32_t seed)
+      : table_(scene.weights), random_(seed), clear_full_(scene.clear_full_tape) {
+    std::vector<double> weights;
+    for (const auto& entry : table_) weights.push_back(entry.second);
+    pick_ = std::discrete_distribution<std::size_t>(weights.begin(), weights.end());
+  }
+
+  std::string next(const Machine& m, const CellScreen& screen) {
+    if (m.tape_count >= tape_capacity - 2 && clear_full_(random_)) return f_key(8);
+    std::string key = table_[pick_(random_)].first;
+    // A question is answered sooner than chance would have it; the keys it ignores still come.
+    const std::string question = screen.text(13, 10, 34);
+    if (question.find("(Y/N)?") != std::string::npos) {
+      if (answer_(random_)) {
+        const std::string answers[] = {"y", "n", enter};
+        key = answers[random_() % 3];
+      }
+      if (keys::is_letter(key, 'Y') && question == "  SURE YOU WISH TO EXIT (Y/N)?  N ") key = "n";
+    }
+    return key;
+  }
+
+ private:
+  const KeyWeights& table_;
+  std::mt19937 random_;
+  std::discrete_distribution<std::size_t> pick_;
+  std::bernoulli_distribution clear_full_;
+  std::bernoulli_distribution answer_{0.2};
+};
+
+}  // namespace
+
+std::vector<SoakScene> soak_scenes() {
+  const KeyWeights all = every_key();
+  return {
+      {"open road", {}, all},
+      {"nearly full tape", keys_of(repeated("1+", 994)), all, false, 0.002},
+      {"hexadecimal", keys_of("H"),
+       with(all, {{"h", 2}, {"m", 0.1}, {"A", 3}, {"b", 3}, {"C", 3}, {"d", 3}, {"E", 3}})},
+      {"operation pending", keys_of("12*"),
+       with(all, {{"*", 5}, {"/", 5}, {"%", 3}, {"x", 3}, {"=", 2}, {"+", 8}})},
+      {"boxes open", keys_of("5+7+"),
+       with(all, {{f_key(9), 4},
+                  {f_key(10), 3},
+                  {f_key(8), 0.5},
+                  {esc, 3},
+                  {"T", 4},
+                  {alt_c(), 2},
+                  {up_key(), 4},
+                  {"P", 2}})},
+      {"monochrome", {}, with(all, {{alt_c(), 1}, {alt_f10(), 1}}), true},
+  };
+}
+
+SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t count) {
+  Calculator calc;
+  calc.con.monochrome = scene.monochrome;
+  for (const auto& key : scene.start) calc.press(key);
+  const std::size_t first_random = calc.con.script.size();
+  calc.con.script.resize(first_random + count);  // drawn as they are read
+  KeyDraw draw(scene, seed);
+
+  SoakReport report;
+  std::mt19937 printer_random(seed ^ 0x5eed);
+  std::uniform_int_distribution<int> one_in(1, 4000);
+  const auto check = [&](std::size_t k) {
+    if (!report.broken.empty()) return;
+    report.broken = broken_invariant(calc.m, calc.con.screen);
+    if (report.broken.empty()) return;
+    report.broken_at = k;
+    const std::size_t from = k > 40 ? k - 40 : 0;
+    for (std::size_t i = from; i < k; ++i) {
+      report.keys_before += key_name(calc.con.script[i]) + " ";
+    }
+  };
+  calc.con.before_key = [&](std::size_t k) {
+    const Machine& m = calc.m;
+    const CellScreen& screen = calc.con.screen;
+    report.highest_tape = std::max(report.highest_tape, m.tape_count);
+    if (k >= first_random) {
+      report.in_hex_mode += m.hex_mode == 1;
+      report.with_operation_pending += m.pending_op != op_none;
+      report.with_tape_nearly_full += m.tape_count >= tape_capacity - 2;
+      report.in_boxes += !(screen.cursor_row() == 7 && screen.cursor_column() == 42);
+    }
+    const std::string box_text = screen.text(13, 10, 22);
+    report.in_guard_boxes +=
+        box_text == " MAXIMUM TAPE ENTRIES " || box_text == " PLEASE PRESS 'F8' TO ";
+
+    // The printer fails now and then and comes back later; what it printed is not kept.
+    MemoryPrinterPort& printer = calc.con.printer_port;
+    if (printer.fail_after < 0 && one_in(printer_random) <= 2) {
+      printer.fail_after = static_cast<long>(printer.bytes.size()) + one_in(printer_random) / 20;
+    } else if (printer.fail_after >= 0 && one_in(printer_random) <= 8) {
+      printer.fail_after = -1;
+    }
+    if (printer.fail_after < 0 && printer.bytes.size() > (1u << 20)) printer.bytes.clear();
+
+    check(k);
+    if (k >= first_random) calc.con.script[k] = draw.next(m, screen);
+  };
+  calc.run();
+  check(calc.con.next_key);
+  report.keys = calc.con.next_key;
+  report.ended_early = calc.con.next_key != calc.con.script.size();
+  return report;
+}
+
+}  // namespace quelbex::testing
