@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/startup.h"
 #include "app/tape_copy.h"
+#include "console/journal_ports.h"
 #include "console/terminal.h"
 #include "engine/machine.h"
 
@@ -66,15 +68,20 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   quelbex::hold_ending_signals();
   auto machine = std::make_unique<quelbex::Machine>();
+  const auto journal = quelbex::journal_port_from_environment();
   int signal_number = 0;
   {
-    quelbex::TerminalConsole console;
+    quelbex::TerminalConsole console(*journal);
     quelbex::run_calculator(*machine, console);
     signal_number = console.ending_signal();
   }
-  // The terminal is given back; a tape the user did not choose to leave is kept.
+  // The terminal is given back; a tape the user did not choose to leave is kept, and a journal
+  // that stopped says so.
   if (signal_number == SIGHUP || signal_number == SIGTERM) {
     quelbex::save_tape_copy(*machine, std::time(nullptr), stderr);
+  }
+  if (const std::string failure = journal->failure(); !failure.empty()) {
+    std::fprintf(stderr, "quelbex: %s\n", failure.c_str());
   }
   return signal_number == 0 ? 0 : 128 + signal_number;
 }
