@@ -63,6 +63,9 @@ line() { printf '%-3s  %19s\n' "$1" "$2"; }
 blank() { printf ' \n'; }
 header_pattern='^-- [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} --$'
 
+check "--help says where the journal is and how to turn it off" \
+  bash -c "'$binary' --help | grep -q 'quelbex/tape-YYYY-MM-DD.txt' && '$binary' --help | grep -q 'QUELBEX_JOURNAL=off'"
+
 # --- the lines of 5 + 2.25 + S -----------------------------------------------------------------
 # strace, where the system lets it trace, counts the writes that reach the journal.
 tracing=()
