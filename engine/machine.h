@@ -61,7 +61,7 @@ struct Machine {
   std::array<int, tape_capacity + 1> tape_decimals{};  // as each line showed them when made
   int subtotal_count = 0;
   std::array<int, tape_capacity + 1> subtotal_lines{};
-  int journaled_lines = 0;  // the first lines of the tape, already in the journal
+  int journaled_lines = 0;  // how many lines, from the first, are in the journal
 
   // Modes and display flags.
   int hex_mode = 0;

@@ -77,6 +77,9 @@ TEST(Journal, CorrectionsInTheTapeEditor) {
        },
        repeated(line("   ", "1 "), 9) + line("   ", "20-") + line("   ", "5 ") +
            "CHG                   3   line 10, was 20-\n"},
+      {"hexadecimal text in hexadecimal mode",
+       [](Calculator& calc) { calc.type("HA+14+").press(f_key(9)).type("F+"); },
+       hex_line("   ", "A ") + hex_line("   ", "14 ") + "CHG                  F   line 1, was A\n"},
   };
   for (const JournalCase& c : cases) {
     SCOPED_TRACE(c.name);
