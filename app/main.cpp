@@ -10,6 +10,7 @@
 
 #include "app/startup.h"
 #include "app/tape_copy.h"
+#include "console/journal_ports.h"
 #include "console/terminal.h"
 #include "console/terminal_check.h"
 #include "engine/machine.h"
@@ -36,6 +37,10 @@ void print_help() {
       "\n"
       "The colours are kept in PALDRIN.CLR in the current directory. NO_COLOR=1 gives the\n"
       "monochrome face.\n"
+      "\n"
+      "Every tape line is also kept, as it is made, in the journal of the day:\n"
+      "$XDG_STATE_HOME/quelbex/tape-YYYY-MM-DD.txt, or ~/.local/state/quelbex/ when\n"
+      "XDG_STATE_HOME is unset. QUELBEX_JOURNAL=off turns the journal off.\n"
       "\n"
       "P prints to the file or device QUELBEX_PRINTER names (e.g. /dev/usb/lp0), or, when it\n"
       "is unset, to the print spooler through lp. If the terminal goes away (SIGHUP) or the\n"
@@ -72,15 +77,20 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   quelbex::hold_ending_signals();
   auto machine = std::make_unique<quelbex::Machine>();
+  const auto journal = quelbex::journal_port_from_environment();
   int signal_number = 0;
   {
-    quelbex::TerminalConsole console;
+    quelbex::TerminalConsole console(*journal);
     quelbex::run_calculator(*machine, console);
     signal_number = console.ending_signal();
   }
-  // The terminal is given back; a tape the user did not choose to leave is kept.
+  // The terminal is given back; a tape the user did not choose to leave is kept, and a journal
+  // that stopped says so.
   if (signal_number == SIGHUP || signal_number == SIGTERM) {
     quelbex::save_tape_copy(*machine, std::time(nullptr), stderr);
+  }
+  if (const std::string failure = journal->failure(); !failure.empty()) {
+    std::fprintf(stderr, "quelbex: %s\n", failure.c_str());
   }
   return signal_number == 0 ? 0 : 128 + signal_number;
 }

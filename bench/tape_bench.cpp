@@ -1,12 +1,15 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
+#include "console/journal_ports.h"
 #include "console/scripted.h"
 #include "engine/key_loop.h"
 #include "engine/machine.h"
@@ -20,13 +23,45 @@ void add_keys(std::vector<std::string>& script, std::string_view keys, int times
   }
 }
 
+// The journal of a benchmark: off, or a real file of a temporary directory (the file port a
+// terminal uses, one write(2) per line), removed afterwards.
+class BenchJournal {
+ public:
+  explicit BenchJournal(bool to_file) {
+    if (!to_file) return;
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quelbex-journal-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    directory_ = pattern;
+    port_ = std::make_unique<FileJournalPort>(directory_.string());
+  }
+  ~BenchJournal() {
+    port_.reset();
+    std::error_code ignored;
+    if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
+  }
+  BenchJournal(const BenchJournal&) = delete;
+  BenchJournal& operator=(const BenchJournal&) = delete;
+
+  JournalPort& port() { return port_ ? static_cast<JournalPort&>(*port_) : off_; }
+  // The file port stopped: the figures would be those of no journal.
+  bool failed() const { return port_ && !port_->failure().empty(); }
+
+ private:
+  std::filesystem::path directory_;
+  std::unique_ptr<FileJournalPort> port_;
+  NoJournalPort off_;
+};
+
 // A calculator taken once from start-up to a tape of `lines` amounts, with the keys of a batch
 // waiting in its script. Each run puts the machine and the screen back as they were after the
 // amounts and times only the keys of the batch, so that every run meets the same tape in the
-// same memory and the figures show the cost of a key, not of building the tape.
+// same memory and the figures show the cost of a key, not of building the tape. The lines of
+// every run go to the journal again.
 class PreparedTape {
  public:
-  PreparedTape(int lines, const std::vector<std::string>& batch) {
+  PreparedTape(int lines, const std::vector<std::string>& batch, JournalPort& journal) {
+    con_->use_journal_port(journal);
     add_keys(con_->script, "1+", lines);
     run_calculator(*m_, *con_);
     batch_start_ = con_->script.size();
@@ -74,11 +109,20 @@ void report_per_key(benchmark::State& state, std::size_t keys_per_iteration) {
 }
 
 void run_batches(benchmark::State& state, int lines, const std::vector<std::string>& batch,
-                 int lines_after) {
-  PreparedTape tape(lines, batch);
+                 int lines_after, bool journal_to_file = false) {
+  BenchJournal journal(journal_to_file);
+  PreparedTape tape(lines, batch, journal.port());
   for (auto _ : state) state.SetIterationTime(tape.run_batch());
   if (tape.machine().tape_count != lines_after) state.SkipWithError("unexpected tape length");
+  if (journal.failed()) state.SkipWithError("the journal stopped");
   report_per_key(state, batch.size());
+}
+
+// The key benchmarks that make lines run with the journal off (0) and to a real file (1), their
+// second argument: the figures must not differ.
+const std::vector<int64_t> journal_off_and_file = {0, 1};
+bool journal_to_file(const benchmark::State& state) {
+  return state.range(1) == 1;
 }
 
 // The whole program: start-up, `range(0)` amounts and the total. 998 amounts are the most the
@@ -89,20 +133,22 @@ void BM_FillTapeAndTotal(benchmark::State& state) {
   add_keys(keys, "1+", lines);
   keys.emplace_back("T");
   if (lines < 998) keys.emplace_back("y");  // below 998 lines the total asks first
+  BenchJournal journal(journal_to_file(state));
   for (auto _ : state) {
     Machine m;
     ScriptedConsole con;
+    con.use_journal_port(journal.port());
     con.script = keys;
     run_calculator(m, con);
     if (m.tape_count != lines + 2) state.SkipWithError("the tape did not fill");
     benchmark::DoNotOptimize(m.tape_count);
   }
+  if (journal.failed()) state.SkipWithError("the journal stopped");
   report_per_key(state, keys.size());
 }
 BENCHMARK(BM_FillTapeAndTotal)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(998)
+    ->ArgsProduct({{250, 500, 998}, journal_off_and_file})
+    ->ArgNames({"lines", "journal"})
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 
@@ -112,14 +158,11 @@ void BM_AmountsAtTapeLength(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   std::vector<std::string> batch;
   add_keys(batch, "1+", 100);
-  run_batches(state, lines, batch, lines + 100);
+  run_batches(state, lines, batch, lines + 100, journal_to_file(state));
 }
 BENCHMARK(BM_AmountsAtTapeLength)
-    ->Arg(0)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(600)
-    ->Arg(898)
+    ->ArgsProduct({{0, 100, 300, 600, 898}, journal_off_and_file})
+    ->ArgNames({"lines", "journal"})
     ->UseManualTime()
     ->ComputeStatistics("min", fastest);
 
@@ -131,13 +174,11 @@ void BM_TotalsAtTapeLength(benchmark::State& state) {
   add_keys(batch, "S", 1);
   add_keys(batch, "1.25+", 20);
   add_keys(batch, "Ty", 1);
-  run_batches(state, lines, batch, lines + 23);
+  run_batches(state, lines, batch, lines + 23, journal_to_file(state));
 }
 BENCHMARK(BM_TotalsAtTapeLength)
-    ->Arg(0)
-    ->Arg(300)
-    ->Arg(600)
-    ->Arg(900)
+    ->ArgsProduct({{0, 300, 600, 900}, journal_off_and_file})
+    ->ArgNames({"lines", "journal"})
     ->UseManualTime()
     ->ComputeStatistics("min", fastest);
 
@@ -178,12 +219,11 @@ void BM_OperationsAtTapeLength(benchmark::State& state) {
   add_keys(batch, "6*7=+", 30);
   add_keys(batch, "2Q+", 30);
   add_keys(batch, "HM", 10);
-  run_batches(state, lines, batch, lines + 30 * 4 + 30 * 3);
+  run_batches(state, lines, batch, lines + 30 * 4 + 30 * 3, journal_to_file(state));
 }
 BENCHMARK(BM_OperationsAtTapeLength)
-    ->Arg(0)
-    ->Arg(300)
-    ->Arg(700)
+    ->ArgsProduct({{0, 300, 700}, journal_off_and_file})
+    ->ArgNames({"lines", "journal"})
     ->UseManualTime()
     ->ComputeStatistics("min", fastest);
 

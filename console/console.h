@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/cell_screen.h"
+#include "console/journal_ports.h"
 #include "console/printer.h"
 
 namespace quelbex {
@@ -62,11 +63,11 @@ struct Paste {
 };
 
 // Everything the calculator knows of the machine it runs on: the screen of cells, the keyboard,
-// the tone, the clock, the display kind and the printer. The terminal and the scripted test
-// console are its two forms.
+// the tone, the clock, the display kind, the printer and the journal. The terminal and the
+// scripted test console are its two forms.
 class Console {
  public:
-  explicit Console(PrinterPort& port) : printer_(port) {}
+  Console(PrinterPort& printer, JournalPort& journal) : printer_(printer), journal_(&journal) {}
   virtual ~Console() = default;
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -126,6 +127,10 @@ class Console {
   PrinterOutcome printer_end_job() { return printer_.end_job(); }
   void printer_cancel_job() { printer_.cancel_job(); }
 
+  // Appends an entry to the journal. A journal that fails stops by itself; the calculator goes
+  // on as if it had none.
+  void journal(std::string_view entry) { journal_->append(entry); }
+
   // How often something asked for a key or sounded a tone: a typed-in key of a paste that moved
   // either was refused or opened a box.
   long attention_count() const { return keys_asked_ + tones_sounded_; }
@@ -136,9 +141,11 @@ class Console {
   virtual void play_tone(int frequency, double ticks) = 0;
   void hold_paste(Paste paste) { paste_ = std::move(paste); }
   Printer& printer() { return printer_; }
+  void attach_journal(JournalPort& journal) { journal_ = &journal; }
 
  private:
   Printer printer_;
+  JournalPort* journal_;
   Paste paste_;
   long keys_asked_ = 0;
   long tones_sounded_ = 0;

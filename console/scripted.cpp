@@ -12,7 +12,7 @@ std::tm broken_down(std::time_t t) {
 }
 }  // namespace
 
-ScriptedConsole::ScriptedConsole() : Console(printer_port) {
+ScriptedConsole::ScriptedConsole() : Console(printer_port, journal_port) {
   set_clock(2026, 12, 12, 9, 30, 0);
 }
 

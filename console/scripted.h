@@ -16,8 +16,9 @@ struct Tone {
 };
 
 // The console of the tests: keys come from a script, the clock is set by the test and moves on
-// one second each time the program waits, tones and printer bytes are recorded. An empty key in
-// the script is a moment in which nothing is pressed; keys::paste delivers the next of the
+// one second each time the program waits, tones, printer bytes and journal entries are recorded
+// in memory, so that a test writes no file unless it gives the console a port that does. An empty
+// key in the script is a moment in which nothing is pressed; keys::paste delivers the next of the
 // pastes. The run ends when the script is used up.
 class ScriptedConsole : public Console {
  public:
@@ -30,6 +31,8 @@ class ScriptedConsole : public Console {
 
   // Prints through another port than the recording one.
   void use_printer_port(PrinterPort& port) { printer().attach(port); }
+  // Journals through another port than the recording one.
+  void use_journal_port(JournalPort& port) { attach_journal(port); }
 
   // Sets the clock, in UTC terms: year, month 1-12, day, hours, minutes, seconds.
   void set_clock(int year, int month, int day, int hour, int minute, int second);
@@ -44,6 +47,7 @@ class ScriptedConsole : public Console {
   bool monochrome = false;
   std::vector<Tone> tones;
   MemoryPrinterPort printer_port;
+  MemoryJournalPort journal_port;
   int waits = 0;  // how often the program went idle
 
  protected:

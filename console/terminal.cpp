@@ -301,10 +301,11 @@ int TerminalConsole::State::read_byte(int timeout_ms) {
   return -1;
 }
 
-TerminalConsole::TerminalConsole() : TerminalConsole(printer_port_from_environment()) {}
+TerminalConsole::TerminalConsole(JournalPort& journal)
+    : TerminalConsole(printer_port_from_environment(), journal) {}
 
-TerminalConsole::TerminalConsole(std::unique_ptr<PrinterPort> port)
-    : Console(*port),
+TerminalConsole::TerminalConsole(std::unique_ptr<PrinterPort> port, JournalPort& journal)
+    : Console(*port, journal),
       printer_port_(std::move(port)),
       state_(std::make_unique<State>(escape_delay_from_environment())) {
   State& s = *state_;

@@ -11,8 +11,9 @@ namespace quelbex {
 // destruction gives it back exactly as it was.
 class TerminalConsole : public Console {
  public:
-  // Prints to the printer QUELBEX_PRINTER names, or to the print spooler.
-  TerminalConsole();
+  // Prints to the printer QUELBEX_PRINTER names, or to the print spooler; journals to the port
+  // given, which outlives the console so that its failure can be told once the screen is gone.
+  explicit TerminalConsole(JournalPort& journal);
   ~TerminalConsole() override;
 
   bool wait_for_input() override;
@@ -29,7 +30,7 @@ class TerminalConsole : public Console {
   void play_tone(int frequency, double ticks) override;
 
  private:
-  explicit TerminalConsole(std::unique_ptr<PrinterPort> port);
+  TerminalConsole(std::unique_ptr<PrinterPort> port, JournalPort& journal);
 
   struct State;
   std::unique_ptr<PrinterPort> printer_port_;

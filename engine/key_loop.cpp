@@ -17,6 +17,7 @@
 #include "functions/scientific.h"
 #include "screen/clock.h"
 #include "tape/editor.h"
+#include "tape/journal.h"
 #include "tape/print.h"
 #include "tape/totals.h"
 #include "tape/window.h"
@@ -140,9 +141,11 @@ void key_loop(Machine& m, Console& con) {
     }
     if (key == keys::paste) {
       add_pasted_numbers(m, con);
-      continue;
+    } else {
+      dispatch_key(m, con, key);
     }
-    dispatch_key(m, con, key);
+    // Also after a key whose box saw the program end: its lines are kept.
+    journal_new_lines(m, con);
   }
 }
 

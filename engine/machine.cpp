@@ -2,11 +2,13 @@
 
 #include "console/console.h"
 #include "screen/clock.h"
+#include "tape/journal.h"
 #include "tape/window.h"
 
 namespace quelbex {
 
 void clear_machine(Machine& m, Console& con) {
+  journal_cleared(m, con);
   con.set_cursor_visible(false);
   clear_tape_window(m, con);
 
@@ -25,6 +27,7 @@ void clear_machine(Machine& m, Console& con) {
   refresh_clock(m, con);
 
   m.tape_count = 0;
+  m.journaled_lines = 0;
   m.subtotal_count = 0;
   m.running_decimals = 0;
   m.running_digits = 0;

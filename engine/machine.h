@@ -58,9 +58,10 @@ struct Machine {
   int tape_count = 0;
   std::array<double, tape_capacity + 1> tape_value{};
   std::string tape_code = std::string(tape_capacity + 1, ' ');  // position 0 unused
-  std::array<int, tape_capacity + 1> tape_decimals{};
+  std::array<int, tape_capacity + 1> tape_decimals{};  // as each line showed them when made
   int subtotal_count = 0;
   std::array<int, tape_capacity + 1> subtotal_lines{};
+  int journaled_lines = 0;  // how many lines, from the first, are in the journal
 
   // Modes and display flags.
   int hex_mode = 0;
@@ -98,8 +99,8 @@ struct Machine {
   bool program_ended = false;
 };
 
-// Empties the registers, the tape and the displays. Hexadecimal mode, the maximum-decimals
-// setting and the colours stay.
+// Empties the registers, the tape and the displays, after marking in the journal where the
+// tape's lines end. Hexadecimal mode, the maximum-decimals setting and the colours stay.
 class Console;
 void clear_machine(Machine& m, Console& con);
 

@@ -14,6 +14,7 @@
 #include "engine/pictures.h"
 #include "screen/boxes.h"
 #include "screen/clock.h"
+#include "tape/journal.h"
 #include "tape/store.h"
 #include "tape/window.h"
 
@@ -233,6 +234,7 @@ void show_registers(Machine& m, Console& con) {
 // decimals of the group from now on. This is the one place where a line of the tape changes
 // after it was written; the old value is still on the line when it begins.
 void correct_tape_line(Machine& m, Console& con, int line, double new_value, int decimals) {
+  journal_correction(m, con, line, edit_floor(m), new_value, decimals);
   const SubtotalAmounts sub = subtotal_holding(m, line);
   const double subtotal = sum_of_amounts(m, sub.first, sub.last, line, new_value);
   const double total = sum_of_amounts(m, edit_floor(m), edit_ceiling(m), line, new_value);

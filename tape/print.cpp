@@ -116,15 +116,21 @@ void append(PrintedLine& out, std::string_view text) {
 }  // namespace
 
 PrintedLine printed_line(const Machine& m, int line, int group) {
+  return printed_line(m, m.tape_code[line], m.tape_value[line], line_decimals(m, line, group));
+}
+
+PrintedLine printed_line(const Machine& m, char code, double value, int decimals) {
   PrintedLine out;
-  append(out, tape_line_text(m.tape_code[line]));
+  append(out, tape_line_text(code));
   append(out, "  ");
   if (m.hex_mode == 1) {
-    append(out, value_to_hex(m.tape_value[line]));
+    HexText hex;
+    value_to_hex(value, hex);
+    append(out, hex.view());
   } else {
-    PictureText value;
-    format_picture(m.tape_value[line], print_picture(line_decimals(m, line, group)), value);
-    append(out, value.view());
+    PictureText field;
+    format_picture(value, print_picture(decimals), field);
+    append(out, field.view());
   }
   return out;
 }

@@ -26,6 +26,8 @@ struct PrintedLine {
 // Line `line` in the print layout, its amounts, sub-totals and totals with the decimals of the
 // total group that starts at `group`.
 PrintedLine printed_line(const Machine& m, int line, int group);
+// A line of the given code and value in the print layout, its value at `decimals`.
+PrintedLine printed_line(const Machine& m, char code, double value, int decimals);
 
 // P: prints the whole tape, with a form feed between pages and blank lines around sub-totals and
 // after totals. When the printer stops, the printer box lets the user put it right and go on

@@ -20,9 +20,9 @@ void append_tape_line(Machine& m, double value, char code, int decimals) {
   ++m.tape_count;
   const int line = m.tape_count;
   m.tape_value[line] = value;
+  m.tape_decimals[line] = shows_group_decimals(code) ? m.group_decimals[m.group_start] : decimals;
   if (code == ' ') return;  // the reset left the code blank
   m.tape_code[line] = code;
-  if (!shows_group_decimals(code)) m.tape_decimals[line] = decimals;
 }
 
 std::string_view tape_line_text(char code) {

@@ -44,6 +44,9 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
     return "review_line out of range";
   }
   if (m.subtotal_count < 0 || m.subtotal_count > m.tape_count) return "subtotal_count";
+  // Every line a key made is in the journal before the next key.
+  if (m.journaled_lines < 0 || m.journaled_lines > m.tape_count) return "journaled_lines";
+  if (key_loop_waits && !editing && m.journaled_lines != m.tape_count) return "journal behind";
 
   // Sub-total marks, the closing lines and the sums they record. A sum is compared to the size of
   // its amounts, so that amounts that cancel out are still held to their rounding.

@@ -6,6 +6,7 @@
 #include "engine/adding.h"
 #include "engine/pictures.h"
 #include "functions/hex.h"
+#include "tape/journal.h"
 #include "tape/store.h"
 #include "tape/window.h"
 #include "tests/support/harness.h"
@@ -620,6 +621,7 @@ SessionCounts edit_session(std::uint32_t seed, std::size_t count, bool hex) {
       append_tape_line(m, static_cast<double>(random() % 2000) / 8, "CFKZ"[random() % 4],
                        static_cast<int>(random() % 4));
       show_new_tape_line(m, calc.con);
+      journal_new_lines(m, calc.con);  // as the key loop does after such a key
       ++counts.operation_lines;
     }
   };

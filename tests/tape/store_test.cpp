@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/machine.h"
 #include "tests/support/harness.h"
 
@@ -22,8 +24,9 @@ TEST(TapeStore, LabelsOfTheOperationCodes) {
 TEST(TapeStore, AppendingKeepsWhatEachKindOfLineNeeds) {
   Machine m;
   m.tape_decimals[1] = 7;  // left over from before a reset
-  m.group_decimals[1] = 2;
+  m.group_decimals[1] = 1;
   append_tape_line(m, 1.5, ' ', 9);
+  m.group_decimals[1] = 2;
   append_tape_line(m, 1.5, 'S', 9);
   append_tape_line(m, 0.125, 'C', 3);
   append_tape_line(m, 1.5, 'T', 9);
@@ -32,11 +35,13 @@ TEST(TapeStore, AppendingKeepsWhatEachKindOfLineNeeds) {
   EXPECT_EQ(m.tape_code.substr(1, 4), " SCT");
   EXPECT_EQ(m.tape_value[3], 0.125);
   // Amounts, sub-totals and totals line up on the group; operation lines keep their own.
-  EXPECT_EQ(m.tape_decimals[1], 7);  // never written for an amount
   EXPECT_EQ(line_decimals(m, 1, 1), 2);
   EXPECT_EQ(line_decimals(m, 2, 1), 2);
   EXPECT_EQ(line_decimals(m, 3, 1), 3);
   EXPECT_EQ(line_decimals(m, 4, 1), 2);
+  // Each line also keeps the decimals it was made with.
+  EXPECT_EQ((std::vector<int>{m.tape_decimals.begin() + 1, m.tape_decimals.begin() + 5}),
+            (std::vector<int>{1, 2, 3, 2}));
 }
 
 TEST(TapeStore, NothingIsWrittenPastTheLastLine) {

@@ -4,6 +4,8 @@
 set -euo pipefail
 binary=$(realpath "${1:-build/quelbex}")
 workdir=$(mktemp -d)
+# Tape lines go to a journal of the test's own, never to that of whoever runs the tests.
+export XDG_STATE_HOME="$workdir/state"
 socket="$workdir/tmux.sock"
 session=q
 trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$workdir"' EXIT

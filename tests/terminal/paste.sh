@@ -4,6 +4,8 @@
 set -uo pipefail
 binary=$(realpath "${1:-build/quelbex}")
 work=$(mktemp -d /tmp/quelbex-paste-XXXXXX)
+# Tape lines go to a journal of the test's own, never to that of whoever runs the tests.
+export XDG_STATE_HOME="$work/state"
 socket="$work/tmux.sock"
 session=p
 trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT

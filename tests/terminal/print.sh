@@ -5,6 +5,8 @@
 set -uo pipefail
 binary=$(realpath "${1:-build/quelbex}")
 work=$(mktemp -d /tmp/quelbex-print-XXXXXX)
+# Tape lines go to a journal of the test's own, never to that of whoever runs the tests.
+export XDG_STATE_HOME="$work/state"
 socket="$work/tmux.sock"
 session=p
 passed=0

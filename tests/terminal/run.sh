@@ -5,6 +5,8 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 binary=$(realpath "${1:-build/quelbex}")
 work=$(mktemp -d /tmp/quelbex-terminal-XXXXXX)
+# Tape lines go to a journal of the test's own, never to that of whoever runs the tests.
+export XDG_STATE_HOME="$work/state"
 socket="$work/tmux.sock"
 session=q
 passed=0
@@ -174,6 +176,7 @@ check "tape editor" bash "$here/editor.sh" "$binary"
 check "bracketed paste" bash "$here/paste.sh" "$binary"
 # Printing, the printer box, the spooler and the copy kept when the terminal goes away.
 check "printing" bash "$here/print.sh" "$binary"
+check "the journal" bash "$here/journal.sh" "$binary"
 
 echo "terminal: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

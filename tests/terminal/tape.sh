@@ -5,6 +5,8 @@ set -euo pipefail
 binary=$(realpath "${1:-build/quelbex}")
 session="quelbex-tape-$$"
 workdir=$(mktemp -d)
+# Tape lines go to a journal of the test's own, never to that of whoever runs the tests.
+export XDG_STATE_HOME="$workdir/state"
 trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$workdir"' EXIT
 
 screen() { tmux capture-pane -p -t "$session"; }

@@ -1,0 +1,137 @@
+#include "console/journal_ports.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace quelbex {
+
+namespace {
+
+bool is_directory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes the directory and every missing parent, each 0700 as the journal holds someone's
+// accounts; directories that are there stay as they are. 0, or the errno of the failure.
+int make_directories(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    // An existing parent the user may not write to (/home) answers EACCES rather than EEXIST.
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST && !is_directory(part)) return errno;
+    if (slash == std::string::npos) return is_directory(path) ? 0 : ENOTDIR;
+  }
+}
+
+std::string text_of(const std::tm& tm, const char* format) {
+  char text[64];
+  const std::size_t n = std::strftime(text, sizeof text, format, &tm);
+  return {text, n};
+}
+
+std::string home_directory() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
+    return user->pw_dir;
+  }
+  return {};
+}
+
+// $XDG_STATE_HOME/quelbex; relative paths there are to be ignored, as for an unset variable.
+std::string journal_directory() {
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
+    return std::string(state) + "/quelbex";
+  }
+  const std::string home = home_directory();
+  if (home.empty()) return {};
+  return home + "/.local/state/quelbex";
+}
+
+}  // namespace
+
+std::tm local_time_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  return tm;
+}
+
+FileJournalPort::FileJournalPort(std::string directory, std::function<std::tm()> local_now)
+    : directory_(std::move(directory)), local_now_(std::move(local_now)) {}
+
+FileJournalPort::~FileJournalPort() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void FileJournalPort::append(std::string_view entry) {
+  if (stopped_) return;
+  if (fd_ < 0) return start(entry);
+  write_entry(entry);
+}
+
+void FileJournalPort::start(std::string_view first_entry) {
+  if (directory_.empty()) return stop("no home directory to keep it in (HOME is unset)", 0);
+  if (const int error = make_directories(directory_); error != 0) {
+    return stop("cannot make the directory " + directory_, error);
+  }
+  const std::tm now = local_now_();
+  const std::string path = directory_ + "/" + text_of(now, "tape-%Y-%m-%d.txt");
+  // Never blocking: a pipe put in the file's place with nobody reading is a failure, not a
+  // frozen screen.
+  fd_ =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+  if (fd_ < 0) return stop("cannot open " + path, errno);
+  path_ = path;
+
+  // The header goes out with the first entry, so that another calculator's lines never come
+  // between them.
+  struct stat info {};
+  const bool has_content = ::fstat(fd_, &info) == 0 && info.st_size > 0;
+  std::string first = has_content ? "\n" : "";
+  first += text_of(now, "-- %Y-%m-%d %H:%M:%S --\n");
+  first += first_entry;
+  write_entry(first);
+}
+
+void FileJournalPort::write_entry(std::string_view entry) {
+  // A regular file takes the whole entry in one write; only a failing one (a full disk) takes
+  // part of it, and the rest then meets the error.
+  while (!entry.empty()) {
+    ++write_calls_;
+    const ssize_t n = ::write(fd_, entry.data(), entry.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return stop("cannot write " + path_, n < 0 ? errno : EIO);
+    entry.remove_prefix(static_cast<std::size_t>(n));
+  }
+  ++entries_written_;
+}
+
+void FileJournalPort::stop(const std::string& what, int error) {
+  stopped_ = true;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  failure_ = entries_written_ == 0 ? "this run's tape is not in the journal: "
+                                   : "the journal lacks this run's later tape lines: ";
+  failure_ += what;
+  if (error != 0) {
+    failure_ += ": ";
+    failure_ += std::strerror(error);
+  }
+}
+
+std::unique_ptr<JournalPort> journal_port_from_environment() {
+  if (const char* setting = std::getenv("QUELBEX_JOURNAL");
+      setting != nullptr && ::strcasecmp(setting, "off") == 0) {
+    return std::make_unique<NoJournalPort>();
+  }
+  return std::make_unique<FileJournalPort>(journal_directory());
+}
+
+}  // namespace quelbex

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/harness.h"
+
+namespace quelbex::testing {
+namespace {
+
+// A journal line: the code text, two blanks, the value right-aligned in its field of 19.
+std::string line(std::string_view code, std::string_view shown) {
+  return std::string(code) + "  " + std::string(19 - shown.size(), ' ') + std::string(shown) + "\n";
+}
+// The same in hexadecimal mode, whose field is the 18-character hexadecimal text.
+std::string hex_line(std::string_view code, std::string_view shown) {
+  return std::string(code) + "  " + std::string(18 - shown.size(), ' ') + std::string(shown) + "\n";
+}
+const std::string blank = " \n";
+
+struct JournalCase {
+  const char* name;
+  std::function<void(Calculator&)> keys;
+  std::string expected;
+};
+
+std::function<void(Calculator&)> typed(std::string keys) {
+  return [keys](Calculator& calc) { calc.type(keys); };
+}
+
+TEST(Journal, EachLineAsItWasMade) {
+  const JournalCase cases[] = {
+      {"nothing on the tape writes nothing", typed("12L5H6M"), ""},
+      // An amount keyed as 5 stays 5, though the group shows 5.00 once 2.25 is added.
+      {"amounts keep the decimals they were made with", typed("5+2.25+1-"),
+       line("   ", "5 ") + line("   ", "2.25 ") + line("   ", "1.00-")},
+      {"a pasted column, each figure as it was added",
+       [](Calculator& calc) { calc.paste("5\n2.25\n-3\n"); },
+       line("   ", "5 ") + line("   ", "2.25 ") + line("   ", "3.00-")},
+      {"a blank line before and after a SUB line, after a TOT line", typed("1234.5+2-STy"),
+       line("   ", "1,234.5 ") + line("   ", "2.0-") + blank + line("SUB", "1,232.5 ") + blank +
+           blank + line("SUB", "0.0 ") + blank + line("TOT", "1,232.5 ") + blank},
+      {"the next group starts with no decimals", typed("1.5+Ty7+"),
+       line("   ", "1.5 ") + blank + line("SUB", "1.5 ") + blank + line("TOT", "1.5 ") + blank +
+           line("   ", "7 ")},
+      {"operation lines with their own decimals", typed("2.5*4=Q"),
+       line("MU ", "2.5 ") + line("MU*", "4 ") + line("MU=", "10 ") + line("SQ ", "10 ") +
+           line("SQ=", "3.162278 ")},
+      {"hexadecimal text in hexadecimal mode", typed("HFF+1A*2=S"),
+       hex_line("   ", "FF ") + hex_line("MU ", "1A ") + hex_line("MU*", "2 ") +
+           hex_line("MU=", "34 ") + blank + hex_line("SUB", "FF ") + blank},
+  };
+  for (const JournalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calculator calc;
+    c.keys(calc);
+    calc.run();
+    EXPECT_EQ(calc.con.journal_port.text, c.expected);
+  }
+}
+
+// A correction names the line and what it was, as its field showed it; the lines before it are
+// already in the journal, and the lines made after it follow.
+TEST(Journal, CorrectionsInTheTapeEditor) {
+  const JournalCase cases[] = {
+      {"the example", [](Calculator& calc) { calc.type("10+20+30+").press(f_key(9)).type("25+"); },
+       line("   ", "10 ") + line("   ", "20 ") + line("   ", "30 ") + "CHG                  25 " +
+           "  line 2, was 20\n"},
+      {"the old value with the group's decimals, the new one with the decimals it brings",
+       [](Calculator& calc) {
+         calc.type("10+20.5+").press(f_key(9)).type("7.25-").press(esc).type("1+");
+       },
+       line("   ", "10 ") + line("   ", "20.5 ") + "CHG                7.25-  line 1, was 10.0\n" +
+           line("   ", "1.00 ")},
+      {"a negative old value and line numbers past 9",
+       [](Calculator& calc) {
+         calc.type(repeated("1+", 9)).type("20-5+").press(f_key(9)).type("3+");
+       },
+       repeated(line("   ", "1 "), 9) + line("   ", "20-") + line("   ", "5 ") +
+           "CHG                   3   line 10, was 20-\n"},
+      {"hexadecimal text in hexadecimal mode",
+       [](Calculator& calc) { calc.type("HA+14+").press(f_key(9)).type("F+"); },
+       hex_line("   ", "A ") + hex_line("   ", "14 ") + "CHG                  F   line 1, was A\n"},
+  };
+  for (const JournalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calculator calc;
+    c.keys(calc);
+    calc.run();
+    EXPECT_EQ(calc.con.journal_port.text, c.expected);
+  }
+}
+
+TEST(Journal, ClearingTheMachine) {
+  Calculator calc;
+  calc.type("5+").press({f_key(8), "y"}).type("6+").press({f_key(8), "y", f_key(8), "y"}).run();
+  EXPECT_EQ(calc.con.journal_port.text, line("   ", "5 ") + "-- cleared --\n" + line("   ", "6 ") +
+                                            "-- cleared --\n");  // the empty tape marks nothing
+  EXPECT_EQ(calc.m.journaled_lines, 0);
+}
+
+// The nearly-full box opens after the power's second line, in the middle of the key; F8 in it
+// clears the tape after the lines are in the journal.
+TEST(Journal, ClearingFromTheNearlyFullBoxAfterAPower) {
+  Calculator calc;
+  calc.type(repeated("1+", 994)).type("2X3=").press(f_key(8)).run();
+  EXPECT_EQ(calc.con.journal_port.text, repeated(line("   ", "1 "), 994) + line("EX ", "2 ") +
+                                            line("EX*", "3 ") + "-- cleared --\n");
+  EXPECT_EQ(calc.m.tape_count, 0);
+}
+
+}  // namespace
+}  // namespace quelbex::testing
