@@ -3,57 +3,37 @@
 # becomes 65; the bar's colours, the cursor, and the window after Esc; then a correction in a
 # group just closed by a total. Usage: editor.sh path/to/quelbex
 set -euo pipefail
-binary=$(realpath "${1:-build/quelbex}")
-workdir=$(mktemp -d /tmp/quelbex-editor-XXXXXX)
-# Tape lines go to a journal of the test's own, never to that of whoever runs the tests.
-export XDG_STATE_HOME="$workdir/state"
-socket="$workdir/tmux.sock"
-trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$workdir"' EXIT
+source "$(dirname "$0")/lib.sh" editor "${1:-build/quelbex}"
 
-tm() { tmux -S "$socket" "$@"; }
-screen() { tm capture-pane -p -t e; }
-row() { screen | sed -n "${1}p"; }
-coloured_row() { tm capture-pane -p -e -t e | sed -n "${1}p"; }
-settle() { sleep 0.3; }
-fail() {
-  echo "editor: $1"
-  screen
-  exit 1
-}
-expect_row() { # row, text that the row must contain, what is checked
-  row "$1" | grep -qF -- "$2" || fail "$3: row $1 lacks '$2'"
-}
+coloured_row() { tm capture-pane -p -e -t "$session" | sed -n "${1}p"; }
 
-cd "$workdir"
-tm -f /dev/null new-session -d -s e -x 80 -y 25 "env LANG=C.UTF-8 LC_ALL=C.UTF-8 '$binary'"
-for _ in $(seq 100); do
-  screen | grep -qF "Q U E L B E X" && break
-  sleep 0.1
-done
+cd "$work"
+tm -f /dev/null new-session -d -s "$session" -x 80 -y 25 "env LANG=C.UTF-8 LC_ALL=C.UTF-8 '$binary'"
+wait_for "Q U E L B E X" || fail "the face does not appear"
 
-tm send-keys -t e -l "10+20+30+"
+tm send-keys -t "$session" -l "10+20+30+"
 settle
-tm send-keys -t e F9
+tm send-keys -t "$session" F9
 settle
 expect_row 13 "║ MOVE VALUE TO BE CHANGED UNDER HIGHLIGHTER BAR ║" "F9 opens the edit box"
 expect_row 14 "║ USING ↑↓ KEYS. ENTER NEW NUMBER THEN PRESS '+' ║" "the arrows of the help"
 expect_row 4 "┤                   20 ├" "the bar holds the line before the newest"
 coloured_row 4 | grep -qF $'\e[30m\e[43m┤                   20 ├' ||
   fail "the bar is black on the display colour"
-[ "$(tm display -p -t e '#{cursor_x},#{cursor_y},#{cursor_flag}')" = "41,6,1" ] ||
+[ "$(tm display -p -t "$session" '#{cursor_x},#{cursor_y},#{cursor_flag}')" = "41,6,1" ] ||
   fail "the cursor waits on the entry"
 
-tm send-keys -t e -l "25"
+tm send-keys -t "$session" -l "25"
 settle
 expect_row 7 "25   │" "the new number shows in the entry display"
-tm send-keys -t e -l "+"
+tm send-keys -t "$session" -l "+"
 settle
 expect_row 4 "┤                   25 ├" "25 replaces 20 on the bar"
 expect_row 11 "│               65 │" "the sub-total follows"
 expect_row 16 "│               65 │" "the total follows"
 expect_row 7 " 0   │" "the new number is emptied"
 
-tm send-keys -t e Escape
+tm send-keys -t "$session" Escape
 settle
 row 13 | grep -qF "MOVE VALUE" && fail "Esc closes the edit box"
 expect_row 3 "│                   10 │" "the window after Esc"
@@ -62,16 +42,16 @@ expect_row 5 "│                   30 │" "the window after Esc"
 coloured_row 4 | grep -qF $'\e[43m' && fail "the bar's colours stay after Esc"
 
 # A group just closed: the SUB and TOT lines follow a correction, the registers stay at zero.
-tm send-keys -t e -l "Ty"
+tm send-keys -t "$session" -l "Ty"
 settle
-tm send-keys -t e F9
+tm send-keys -t "$session" F9
 settle
 expect_row 4 "┤SUB                65 ├" "right after a total the bar holds the SUB line"
-tm send-keys -t e Up Up
+tm send-keys -t "$session" Up Up
 settle
-tm send-keys -t e -l "0+"
+tm send-keys -t "$session" -l "0+"
 settle
-tm send-keys -t e Escape
+tm send-keys -t "$session" Escape
 settle
 expect_row 2 "╡                    0 ╞" "the deleted line holds zero"
 expect_row 3 "│                   30 │" "the closed group after Esc"

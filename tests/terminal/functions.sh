@@ -2,30 +2,16 @@
 # The chain operations, hexadecimal mode, memory, functions and F10 in a real terminal.
 # Usage: functions.sh path/to/quelbex
 set -euo pipefail
-binary=$(realpath "${1:-build/quelbex}")
-workdir=$(mktemp -d)
-# Tape lines go to a journal of the test's own, never to that of whoever runs the tests.
-export XDG_STATE_HOME="$workdir/state"
-socket="$workdir/tmux.sock"
-session=q
-trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$workdir"' EXIT
+source "$(dirname "$0")/lib.sh" functions "${1:-build/quelbex}"
 
-tm() { tmux -S "$socket" "$@"; }
-screen() { tm capture-pane -p -t "$session"; }
-row() { screen | sed -n "${1}p"; }
-settle() { sleep 0.3; }
-fail() { echo "functions: $1"; screen; exit 1; }
 type_keys() { tm send-keys -t "$session" -l "$1"; settle; }
 press() { tm send-keys -t "$session" "$@"; settle; }
-expect_row() {  # row, text that the row must contain, what is checked
-  row "$1" | grep -qF -- "$2" || fail "$3: row $1 lacks '$2'"
-}
 expect_tape() {  # row, label, value as shown (without its sign position), what is checked
   expect_row "$1" "$(printf '%-3s %17s ' "$2" "$3")" "$4"
 }
 clear_machine() { press F8; press y; }
 
-cd "$workdir"
+cd "$work"
 tm -f /dev/null new-session -d -s "$session" -x 80 -y 25 "LANG=C.UTF-8 TZ=UTC '$binary'"
 settle
 

@@ -4,38 +4,7 @@
 # line; QUELBEX_JOURNAL=off writes nothing; a journal that cannot be made leaves the calculator
 # working and says so on stderr at the end. Usage: journal.sh path/to/quelbex
 set -uo pipefail
-binary=$(realpath "${1:-build/quelbex}")
-work=$(mktemp -d /tmp/quelbex-journal-XXXXXX)
-socket="$work/tmux.sock"
-session=j
-passed=0
-failed=0
-trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
-# Never the journal of whoever runs the tests.
-export XDG_STATE_HOME="$work/state"
-
-tm() { tmux -S "$socket" "$@"; }
-screen() { tm capture-pane -p -t "$session" 2>/dev/null; }
-keys() { tm send-keys -t "$session" "$@"; sleep 0.15; }
-
-check() {  # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL: journal: $name"
-  fi
-}
-
-wait_for() {  # wait_for TEXT: up to 10 s for the text to appear on the screen
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/lib.sh" journal "${1:-build/quelbex}"
 
 # Starts the calculator in $work with the environment given, under the command given before it
 # (strace, or nothing); stderr goes to $work/stderr. After the program ends the pane shows its
@@ -127,5 +96,4 @@ check "and stderr says why at the end" grep -qx \
   "quelbex: this run's tape is not in the journal: cannot make the directory $work/blocker/quelbex: Not a directory" \
   "$work/stderr"
 
-echo "journal: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

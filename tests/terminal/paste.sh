@@ -2,38 +2,14 @@
 # Bracketed paste in a real terminal: a pasted column is added, a paste with words changes
 # nothing, and every way out turns bracketed paste off again. Usage: paste.sh path/to/quelbex
 set -uo pipefail
-binary=$(realpath "${1:-build/quelbex}")
-work=$(mktemp -d /tmp/quelbex-paste-XXXXXX)
-# Tape lines go to a journal of the test's own, never to that of whoever runs the tests.
-export XDG_STATE_HOME="$work/state"
-socket="$work/tmux.sock"
-session=p
-trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib.sh" paste "${1:-build/quelbex}"
 
-tm() { tmux -S "$socket" "$@"; }
-screen() { tm capture-pane -p -t "$session"; }
-row() { screen | sed -n "${1}p"; }
-settle() { sleep 0.3; }
-fail() {
-  echo "paste: $1"
-  screen
-  exit 1
-}
-expect_row() { # row, text the row must contain, what is checked
-  row "$1" | grep -qF -- "$2" || fail "$3: row $1 lacks '$2'"
-}
 paste() { # pastes the text as a terminal with bracketed paste does
   tm set-buffer -- "$1"
   tm paste-buffer -p -t "$session"
   settle
 }
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "'$1' never appeared"
-}
+appears() { wait_for "$1" || fail "'$1' never appeared"; }
 # The calculator in a fresh 80x25 window; once it ends, the pane waits with the terminal in line
 # mode, so that a paste shows whether the terminal still brackets it.
 start() {
@@ -41,11 +17,11 @@ start() {
   sleep 0.1
   tm -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
     "ulimit -c 0; cd '$work' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 '$binary'; echo EXIT=\$?; sleep 60"
-  wait_for "Q U E L B E X"
+  appears "Q U E L B E X"
 }
 # After the program has ended: a paste reaches the shell's terminal unbracketed.
 expect_bracketing_off() { # how the program ended
-  wait_for "EXIT="
+  appears "EXIT="
   paste "after"
   screen | grep -qF "after" || fail "$1: the paste never arrived"
   screen | grep -qF "[200~" && fail "$1: bracketed paste stays on"

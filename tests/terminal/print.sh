@@ -3,38 +3,7 @@
 # fails, the print spooler, and the copy of the tape kept when the terminal goes away.
 # Usage: print.sh path/to/quelbex
 set -uo pipefail
-binary=$(realpath "${1:-build/quelbex}")
-work=$(mktemp -d /tmp/quelbex-print-XXXXXX)
-# Tape lines go to a journal of the test's own, never to that of whoever runs the tests.
-export XDG_STATE_HOME="$work/state"
-socket="$work/tmux.sock"
-session=p
-passed=0
-failed=0
-trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-tm() { tmux -S "$socket" "$@"; }
-screen() { tm capture-pane -p -t "$session" 2>/dev/null; }
-keys() { tm send-keys -t "$session" "$@"; sleep 0.15; }
-
-check() {  # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL: print: $name"
-  fi
-}
-
-wait_for() {  # wait_for TEXT: up to 10 s for the text to appear on the screen
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/lib.sh" print "${1:-build/quelbex}"
 
 # Starts the calculator in DIR with the environment given; stderr goes to DIR/stderr. After the
 # program ends the pane shows its exit status.
@@ -193,5 +162,4 @@ tm kill-pane -t "$session"
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 check "a terminal that goes away keeps the tape too" bash -c "ls '$work/gone' | grep -q '^quelbex-tape-'"
 
-echo "print: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -3,28 +3,7 @@
 # Usage: tests/terminal/run.sh [path/to/quelbex]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-binary=$(realpath "${1:-build/quelbex}")
-work=$(mktemp -d /tmp/quelbex-terminal-XXXXXX)
-# Tape lines go to a journal of the test's own, never to that of whoever runs the tests.
-export XDG_STATE_HOME="$work/state"
-socket="$work/tmux.sock"
-session=q
-passed=0
-failed=0
-trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-check() {  # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $name"
-  fi
-}
-
-tm() { tmux -S "$socket" "$@"; }
+source "$here/lib.sh" terminal "${1:-build/quelbex}"
 
 # Starts the calculator in a fresh 80x25 tmux window, with the environment given, and waits for
 # its face. After the program ends the pane reports the exit status and the terminal modes.
@@ -39,17 +18,7 @@ start() {  # start DIR [VAR=VALUE...]
   wait_for "Q U E L B E X"
 }
 
-screen() { tm capture-pane -p -t "$session" 2>/dev/null; }
 screen_colours() { tm capture-pane -p -e -t "$session"; }
-keys() { tm send-keys -t "$session" "$@"; sleep 0.15; }
-
-wait_for() {  # wait_for TEXT [TENTHS]: up to 10 s for the text to appear
-  for _ in $(seq "${2:-100}"); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 masked_screen() {  # the screen with the date and time masked
   screen | sed -e '3s/^\(║      \)........\(       │\)/\1DATEDATE\2/' \
@@ -178,5 +147,4 @@ check "bracketed paste" bash "$here/paste.sh" "$binary"
 check "printing" bash "$here/print.sh" "$binary"
 check "the journal" bash "$here/journal.sh" "$binary"
 
-echo "terminal: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

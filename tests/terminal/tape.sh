@@ -2,77 +2,65 @@
 # The adding machine in a real terminal: the decimal redraw, the tape guards at 998 and 1000
 # lines, and scrolling back. Usage: tape.sh path/to/quelbex
 set -euo pipefail
-binary=$(realpath "${1:-build/quelbex}")
-session="quelbex-tape-$$"
-workdir=$(mktemp -d)
-# Tape lines go to a journal of the test's own, never to that of whoever runs the tests.
-export XDG_STATE_HOME="$workdir/state"
-trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$workdir"' EXIT
+source "$(dirname "$0")/lib.sh" tape "${1:-build/quelbex}"
 
-screen() { tmux capture-pane -p -t "$session"; }
-row() { screen | sed -n "${1}p"; }
-settle() { sleep 0.3; }
-fail() { echo "tape: $1"; screen; exit 1; }
-expect_row() {  # row, text that the row must contain, what is checked
-  row "$1" | grep -qF -- "$2" || fail "$3: row $1 lacks '$2'"
-}
 amounts() {  # types "1+" n times, in slices the terminal takes comfortably
   local left=$1 slice
   while ((left > 0)); do
     slice=$((left > 100 ? 100 : left))
-    tmux send-keys -t "$session" -l "$(printf '1+%.0s' $(seq 1 "$slice"))"
+    tm send-keys -t "$session" -l "$(printf '1+%.0s' $(seq 1 "$slice"))"
     left=$((left - slice))
     sleep 0.2
   done
   settle
 }
 
-cd "$workdir"
-tmux new-session -d -s "$session" -x 80 -y 25 "$binary"
+cd "$work"
+tm -f /dev/null new-session -d -s "$session" -x 80 -y 25 "$binary"
 settle
 
-tmux send-keys -t "$session" -l "5+2.25+"
+tm send-keys -t "$session" -l "5+2.25+"
 settle
 expect_row 4 "5.00 " "an amount is redrawn with the group's decimals"
 expect_row 5 "2.25 " "the new amount"
 expect_row 11 "7.25" "the sub-total"
 expect_row 16 "7.25" "the total"
 
-tmux send-keys -t "$session" -l "3+4+5+"
-tmux send-keys -t "$session" Up
+tm send-keys -t "$session" -l "3+4+5+"
+tm send-keys -t "$session" Up
 settle
 expect_row 2 "5.00 " "Up shows the first line of the group"
-tmux send-keys -t "$session" 9
+tm send-keys -t "$session" 9
 settle
 expect_row 5 "5.00 " "the next key brings back the view"
 expect_row 7 "9 " "and then acts"
 
-tmux send-keys -t "$session" F8
+tm send-keys -t "$session" F8
 settle
-tmux send-keys -t "$session" y
+tm send-keys -t "$session" y
 settle
 amounts 998
 expect_row 11 "998" "998 amounts are taken"
-tmux send-keys -t "$session" 5
+tm send-keys -t "$session" 5
 settle
 expect_row 13 "MAXIMUM TAPE ENTRIES REACHED" "the nearly-full box"
-tmux send-keys -t "$session" t
+tm send-keys -t "$session" t
 settle
 expect_row 4 "SUB" "the box's T takes the sub-total"
 expect_row 5 "TOT" "and the total"
 row 13 | grep -qF "MAXIMUM" && fail "the nearly-full box stays"
 
-tmux send-keys -t "$session" 7
+tm send-keys -t "$session" 7
 settle
 expect_row 13 "PLEASE PRESS 'F8' TO" "the full box"
-tmux send-keys -t "$session" t
+tm send-keys -t "$session" t
 settle
 expect_row 13 "PLEASE PRESS 'F8' TO" "T does nothing in the full box"
-tmux send-keys -t "$session" F8
+tm send-keys -t "$session" F8
 settle
 row 13 | grep -qF "PLEASE" && fail "F8 closes the full box"
 expect_row 16 "0 " "F8 clears the machine"
-tmux send-keys -t "$session" -l "4+"
+tm send-keys -t "$session" -l "4+"
 settle
 expect_row 5 "4 " "the cleared machine adds again"
 

@@ -1,0 +1,54 @@
+# What every check of the real binary in tmux needs. Sourced, not run:
+#   source "$(dirname "$0")/lib.sh" SUITE [path/to/quelbex]
+# gives $binary, a work directory $work removed at the end, a tmux server of its own on $socket
+# with the session $session, and the helpers below. Tape lines go to a journal in $work, never
+# to that of whoever runs the tests.
+suite=$1
+binary=$(realpath "${2:-build/quelbex}")
+work=$(mktemp -d "/tmp/quelbex-$suite-XXXXXX")
+export XDG_STATE_HOME="$work/state"
+socket="$work/tmux.sock"
+session=q
+passed=0
+failed=0
+trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+tm() { tmux -S "$socket" "$@"; }
+screen() { tm capture-pane -p -t "$session" 2>/dev/null; }
+row() { screen | sed -n "${1}p"; }
+settle() { sleep 0.3; }
+keys() { tm send-keys -t "$session" "$@"; sleep 0.15; }
+
+wait_for() {  # wait_for TEXT [TENTHS]: up to 10 s for the text to appear on the screen
+  for _ in $(seq "${2:-100}"); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Checks that stop the suite at the first failure, showing the screen.
+fail() {
+  echo "$suite: $1"
+  screen
+  exit 1
+}
+expect_row() {  # expect_row ROW TEXT WHAT: the row must contain the text
+  row "$1" | grep -qF -- "$2" || fail "$3: row $1 lacks '$2'"
+}
+
+# Checks that are counted, the suite going on after a failure; `finish` reports them.
+check() {  # check NAME COMMAND...
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $suite: $name"
+  fi
+}
+finish() {
+  echo "$suite: $passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
