@@ -390,16 +390,15 @@ TEST(TapeEditor, TheLargestTotalThatFitsIsTaken) {
 }
 
 // In hexadecimal mode the new number is keyed and read in hexadecimal, and stops at ten
-// characters as the entry does. (Set directly until the H key is built.)
+// characters as the entry does.
 TEST(TapeEditor, HexadecimalMode) {
-  auto hex_mode = [](Machine& m, Console&) { m.hex_mode = 1; };
   Calculator edited;
   std::string keyed;
-  edited.act(hex_mode).type("ff+1+").press(f_key(9));
+  edited.type("Hff+1+").press(f_key(9));
   edited.type("a0.").look([&](const CellScreen& s) { keyed = s.text(7, 30, 14); });
   edited.type("+").press(esc).run();
   Calculator direct;
-  direct.act(hex_mode).type("a0+1+").run();
+  direct.type("Ha0+1+").run();
   EXPECT_EQ(keyed, "           A0 ");  // the point is ignored
   EXPECT_EQ(edited.m.tape_value[1], 160);
   EXPECT_EQ(edited.m.total, 161);
@@ -407,7 +406,7 @@ TEST(TapeEditor, HexadecimalMode) {
   EXPECT_TRUE(edited.con.tones.empty());
 
   Calculator full;
-  full.act(hex_mode).type("1+2+").press(f_key(9)).type("123456789abc").run();
+  full.type("H1+2+").press(f_key(9)).type("123456789abc").run();
   EXPECT_EQ(full.text(7, 30, 13), "   123456789A");
   EXPECT_EQ(full.con.tones, std::vector<Tone>(2, beep));
 }
@@ -580,7 +579,7 @@ struct SessionCounts {
 // Runs a long random session and checks, before every key, the tape's sums and the view.
 SessionCounts edit_session(std::uint32_t seed, std::size_t count, bool hex) {
   Calculator calc;
-  if (hex) calc.act([](Machine& m, Console&) { m.hex_mode = 1; });
+  if (hex) calc.type("H");
   for (auto& key : edit_session_keys(seed, count, hex)) calc.press(key);
 
   SessionCounts counts;
