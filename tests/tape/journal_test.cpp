@@ -23,6 +23,18 @@ struct JournalCase {
   std::string expected;
 };
 
+// Each case's keys on a calculator of its own, and what its journal holds afterwards.
+template <std::size_t n>
+void expect_journals(const JournalCase (&cases)[n]) {
+  for (const JournalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calculator calc;
+    c.keys(calc);
+    calc.run();
+    EXPECT_EQ(calc.con.journal_port.text, c.expected);
+  }
+}
+
 std::function<void(Calculator&)> typed(std::string keys) {
   return [keys](Calculator& calc) { calc.type(keys); };
 }
@@ -49,13 +61,7 @@ TEST(Journal, EachLineAsItWasMade) {
        hex_line("   ", "FF ") + hex_line("MU ", "1A ") + hex_line("MU*", "2 ") +
            hex_line("MU=", "34 ") + blank + hex_line("SUB", "FF ") + blank},
   };
-  for (const JournalCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Calculator calc;
-    c.keys(calc);
-    calc.run();
-    EXPECT_EQ(calc.con.journal_port.text, c.expected);
-  }
+  expect_journals(cases);
 }
 
 // A correction names the line and what it was, as its field showed it; the lines before it are
@@ -81,13 +87,7 @@ TEST(Journal, CorrectionsInTheTapeEditor) {
        [](Calculator& calc) { calc.type("HA+14+").press(f_key(9)).type("F+"); },
        hex_line("   ", "A ") + hex_line("   ", "14 ") + "CHG                  F   line 1, was A\n"},
   };
-  for (const JournalCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Calculator calc;
-    c.keys(calc);
-    calc.run();
-    EXPECT_EQ(calc.con.journal_port.text, c.expected);
-  }
+  expect_journals(cases);
 }
 
 TEST(Journal, ClearingTheMachine) {
