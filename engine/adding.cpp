@@ -67,7 +67,7 @@ void add_entry(Machine& m, Console& con) {
 }
 
 void minus_key(Machine& m, Console& con) {
-  if (m.entry_text.find_first_not_of(' ') == std::string::npos) {
+  if (entry_is_empty(m)) {
     m.entry_sign = -1;
     con.set_colours(0, m.colours.display_colour);
     con.move_cursor(7, 43);

@@ -1,5 +1,6 @@
 #include "engine/chain.h"
 
+#include <array>
 #include <cmath>
 
 #include "console/console.h"
@@ -8,7 +9,6 @@
 #include "engine/machine.h"
 #include "engine/pictures.h"
 #include "functions/hex.h"
-#include "tape/store.h"
 #include "tape/totals.h"
 #include "tape/window.h"
 
@@ -99,8 +99,7 @@ void write_result(Machine& m, Console& con) {
     m.result_value = 0;
     decimals = 0;
   }
-  append_tape_line(m, m.result_value, operation_codes(m.pending_op).result, decimals);
-  show_new_tape_line(m, con);
+  record_tape_line(m, con, m.result_value, operation_codes(m.pending_op).result, decimals);
 
   if (m.size_exceeded == 1) return show_error_box(m, con);
   if (m.result_value == 0) return finish_operation(m, con);
@@ -150,28 +149,21 @@ void write_result(Machine& m, Console& con) {
 }  // namespace
 
 OperationCodes operation_codes(int op) {
-  switch (op) {
-    case op_multiply:
-      return {'A', 'B', 'C'};
-    case op_divide:
-      return {'D', 'E', 'F'};
-    case op_power:
-      return {'I', 'J', 'K'};
-    case op_percent:
-      return {'X', 'Y', 'Z'};
-    case op_square_root:
-      return {'G', ' ', 'H'};
-    case op_cosine:
-      return {'N', ' ', 'O'};
-    case op_sine:
-      return {'P', ' ', 'Q'};
-    case op_tangent:
-      return {'R', ' ', 'U'};
-    case op_arctangent:
-      return {'V', ' ', 'W'};
-    default:
-      return {' ', ' ', ' '};
-  }
+  // By pending operation: none, multiply, divide, power, percent, then the functions.
+  static constexpr std::array<OperationCodes, 10> codes{{
+      {' ', ' ', ' '},
+      {'A', 'B', 'C'},
+      {'D', 'E', 'F'},
+      {'I', 'J', 'K'},
+      {'X', 'Y', 'Z'},
+      {'G', ' ', 'H'},
+      {'N', ' ', 'O'},
+      {'P', ' ', 'Q'},
+      {'R', ' ', 'U'},
+      {'V', ' ', 'W'},
+  }};
+  return op > 0 && op < static_cast<int>(codes.size()) ? codes[static_cast<std::size_t>(op)]
+                                                       : codes[0];
 }
 
 bool tape_has_room_for_operation(Machine& m, Console& con) {
@@ -183,8 +175,7 @@ bool tape_has_room_for_operation(Machine& m, Console& con) {
 void start_operation(Machine& m, Console& con, int op) {
   if (!tape_has_room_for_operation(m, con)) return;
   m.pending_op = op;
-  append_tape_line(m, entry_value(m), operation_codes(op).first, m.entry_decimals);
-  show_new_tape_line(m, con);
+  record_tape_line(m, con, entry_value(m), operation_codes(op).first, m.entry_decimals);
   clear_entry(m, con);
 }
 
@@ -202,8 +193,7 @@ void complete_operation(Machine& m, Console& con) {
 }
 
 void complete_operation_with(Machine& m, Console& con, double second) {
-  append_tape_line(m, second, operation_codes(m.pending_op).second, m.entry_decimals);
-  show_new_tape_line(m, con);
+  record_tape_line(m, con, second, operation_codes(m.pending_op).second, m.entry_decimals);
 
   const double a = m.tape_value[m.tape_count - 1];
   const double b = m.tape_value[m.tape_count];

@@ -74,6 +74,10 @@ void finish_operation(Machine& m, Console& con) {
   clear_entry(m, con);
 }
 
+bool entry_is_empty(const Machine& m) {
+  return m.entry_text.find_first_not_of(' ') == std::string::npos;
+}
+
 double entry_value(const Machine& m) {
   if (m.hex_mode == 1) return hex_to_value(m.entry_text) * m.entry_sign;
 

@@ -16,6 +16,8 @@ void clear_entry(Machine& m, Console& con);
 void shift_into_entry(Machine& m, Console& con, char c);
 // Ends every operation: nothing pending, the entry register empty.
 void finish_operation(Machine& m, Console& con);
+// True while nothing is keyed in the entry register (a minus keyed for it may still be shown).
+bool entry_is_empty(const Machine& m);
 // The value of the entry register with its sign.
 double entry_value(const Machine& m);
 

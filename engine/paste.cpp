@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "console/console.h"
+#include "engine/entry.h"
 #include "engine/key_loop.h"
 #include "engine/limits.h"
 #include "engine/machine.h"
@@ -55,10 +56,6 @@ bool add_keys_of_number(std::string_view piece, std::string& keys) {
   return true;
 }
 
-bool entry_is_empty(const Machine& m) {
-  return m.entry_text.find_first_not_of(' ') == std::string::npos && m.entry_sign == 1;
-}
-
 }  // namespace
 
 std::optional<std::string> keys_of_paste(std::string_view text) {
@@ -76,7 +73,8 @@ std::optional<std::string> keys_of_paste(std::string_view text) {
 void add_pasted_numbers(Machine& m, Console& con) {
   const Paste paste = con.take_paste();
   // A minus keyed for the next entry counts as keying: the paste would inherit its sign.
-  const bool welcome = entry_is_empty(m) && m.pending_op == op_none && m.hex_mode == 0;
+  const bool welcome =
+      entry_is_empty(m) && m.entry_sign == 1 && m.pending_op == op_none && m.hex_mode == 0;
   const std::optional<std::string> keys =
       welcome && !paste.cut_short ? keys_of_paste(paste.text) : std::nullopt;
   if (!keys) return error_beep(con);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "console/console.h"
+#include "engine/entry.h"
 #include "engine/machine.h"
 #include "engine/pictures.h"
 #include "tape/store.h"
@@ -11,23 +12,6 @@
 namespace quelbex {
 
 namespace {
-
-bool entry_is_empty(const Machine& m) {
-  return m.entry_text.find_first_not_of(' ') == std::string::npos;
-}
-
-// The whole part of the decimal number keyed in the entry, without its sign.
-double whole_part_of_decimal_entry(const Machine& m) {
-  char digits[entry_length];
-  std::size_t length = 0;
-  for (char c : m.entry_text) {
-    if (c == '.') break;
-    if (c >= '0' && c <= '9') digits[length++] = c;
-  }
-  double value = 0;
-  if (std::from_chars(digits, digits + length, value).ec != std::errc{}) value = 0;
-  return value;
-}
 
 // Sub-total, total and memory, in the mode now in force.
 void show_registers(Machine& m, Console& con) {
@@ -52,7 +36,8 @@ void enter_hex_mode(Machine& m, Console& con) {
 
   // The number being keyed becomes hexadecimal; its fraction is dropped.
   if (!entry_is_empty(m)) {
-    const double v = whole_part_of_decimal_entry(m);
+    // Still in decimal mode here: the decimal value, without its sign and fraction.
+    const double v = std::trunc(std::fabs(entry_value(m)));
     con.move_cursor(7, 30);
     if (v == 0) {
       m.entry_text.assign(entry_length, ' ');

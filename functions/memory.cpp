@@ -8,7 +8,6 @@
 #include "engine/entry.h"
 #include "engine/machine.h"
 #include "engine/pictures.h"
-#include "tape/store.h"
 #include "tape/window.h"
 
 namespace quelbex {
@@ -19,12 +18,6 @@ namespace {
 // has more.
 void add_with_memory(Machine& m, Console& con, double operand) {
   add_value(m, con, operand, std::max(m.entry_decimals, m.memory_decimals));
-}
-
-// The first operand of a memory operation, recorded and shown as its key would.
-void record_first_operand(Machine& m, Console& con, double v, char code, int decimals) {
-  append_tape_line(m, v, code, decimals);
-  show_new_tape_line(m, con);
 }
 
 }  // namespace
@@ -54,7 +47,7 @@ void minus_memory(Machine& m, Console& con) {
 void memory_times(Machine& m, Console& con) {
   if (!tape_has_room_for_operation(m, con)) return;
   const OperationCodes codes = operation_codes(op_multiply);
-  record_first_operand(m, con, entry_value(m), codes.first, m.entry_decimals);
+  record_tape_line(m, con, entry_value(m), codes.first, m.entry_decimals);
   m.entry_decimals = m.memory_decimals;
   m.pending_op = op_multiply;
   complete_operation_with(m, con, m.memory_value);
@@ -63,7 +56,7 @@ void memory_times(Machine& m, Console& con) {
 void memory_over_entry(Machine& m, Console& con) {
   if (!tape_has_room_for_operation(m, con)) return;
   const OperationCodes codes = operation_codes(op_divide);
-  record_first_operand(m, con, m.memory_value, codes.first, m.memory_decimals);
+  record_tape_line(m, con, m.memory_value, codes.first, m.memory_decimals);
   m.pending_op = op_divide;
   complete_operation(m, con);  // the entry is the divisor
 }
@@ -71,7 +64,7 @@ void memory_over_entry(Machine& m, Console& con) {
 void entry_over_memory(Machine& m, Console& con) {
   if (!tape_has_room_for_operation(m, con)) return;
   const OperationCodes codes = operation_codes(op_divide);
-  record_first_operand(m, con, entry_value(m), codes.first, m.entry_decimals);
+  record_tape_line(m, con, entry_value(m), codes.first, m.entry_decimals);
   m.pending_op = op_divide;
   m.entry_decimals = m.memory_decimals;
   complete_operation_with(m, con, m.memory_value);  // the memory is the divisor

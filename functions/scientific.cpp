@@ -7,20 +7,9 @@
 #include "engine/entry.h"
 #include "engine/limits.h"
 #include "engine/machine.h"
-#include "tape/store.h"
 #include "tape/window.h"
 
 namespace quelbex {
-
-namespace {
-
-// Records the operand line of a function and shows it.
-void record_operand(Machine& m, Console& con, int op, double x) {
-  append_tape_line(m, x, operation_codes(op).first, m.entry_decimals);
-  show_new_tape_line(m, con);
-}
-
-}  // namespace
 
 void square_root(Machine& m, Console& con) {
   // Only the sign is looked at, so a minus on an empty entry is refused too.
@@ -30,7 +19,7 @@ void square_root(Machine& m, Console& con) {
   }
   if (!tape_has_room_for_operation(m, con)) return;
   const double x = entry_value(m);
-  record_operand(m, con, op_square_root, x);
+  record_tape_line(m, con, x, operation_codes(op_square_root).first, m.entry_decimals);
   m.result_value = std::sqrt(x);
   m.pending_op = op_square_root;
   record_result(m, con);
@@ -39,7 +28,7 @@ void square_root(Machine& m, Console& con) {
 void trig_function(Machine& m, Console& con, int op) {
   if (!tape_has_room_for_operation(m, con)) return;
   const double x = entry_value(m);
-  record_operand(m, con, op, x);
+  record_tape_line(m, con, x, operation_codes(op).first, m.entry_decimals);
   // Radians, both ways.
   switch (op) {
     case op_cosine:

@@ -26,6 +26,11 @@ void show_new_tape_line(Machine& m, Console& con) {
   draw_tape_line(m, con, 5, m.tape_count, m.group_start);
 }
 
+void record_tape_line(Machine& m, Console& con, double value, char code, int decimals) {
+  append_tape_line(m, value, code, decimals);
+  show_new_tape_line(m, con);
+}
+
 void clear_tape_window(Machine& m, Console& con) {
   con.set_colours(m.colours.display_colour, 0);
   for (int row = 2; row <= 5; ++row) {

@@ -14,6 +14,8 @@ void scroll_tape_window(Machine& m, Console& con, int direction);
 void draw_tape_line(Machine& m, Console& con, int row, int line, int group);
 // Shows the line just appended on the bottom row, the older ones moving up.
 void show_new_tape_line(Machine& m, Console& con);
+// Appends a line to the tape and shows it so.
+void record_tape_line(Machine& m, Console& con, double value, char code, int decimals);
 // Blanks the four rows of the tape window.
 void clear_tape_window(Machine& m, Console& con);
 
