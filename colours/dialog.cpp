@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "engine/key_loop.h"
+#include "engine/limits.h"
 #include "engine/machine.h"
 #include "screen/boxes.h"
 #include "screen/clock.h"
@@ -37,12 +38,6 @@ std::string repeat(char c, int n) {
   return std::string(static_cast<std::size_t>(n), c);
 }
 
-void print_at(Console& con, int row, int column, std::string_view text) {
-  con.move_cursor(row, column);
-  con.print_text(text);
-  con.new_line();
-}
-
 // Colours may change only on an empty tape. Shows the notice until any key comes.
 void show_clear_first_notice(Machine& m, Console& con) {
   m.popup_save = con.save_area(12, 27, 4, message_box_width);
@@ -50,7 +45,7 @@ void show_clear_first_notice(Machine& m, Console& con) {
   draw_double_box(con, 12, 27,
                   {" MACHINE MUST BE CLEARED BEFORE CHANGING COLORS ",
                    "           PRESS ANY KEY TO CONTINUE            "});
-  con.sound_tone(600, 0.3);
+  error_beep(con);
   for (;;) {
     con.set_cursor_visible(false);
     if (!con.read_key().empty()) break;
@@ -189,12 +184,12 @@ enum class WriteAnswer { retry, give_up, program_ended };
 WriteAnswer ask_after_write_failure(Machine& m, Console& con) {
   m.popup_save = con.save_area(12, 17, 5, message_box_width);
   con.set_colours(m.colours.box_text_colour, m.colours.box_back_colour);
-  draw_double_box(con, 12, 17,
-                  {"           UNABLE TO WRITE COLOR FILE           ",
-                   "      DISK NOT READY OR IS WRITE PROTECTED      ",
-                   std::string(" CORRECT AND PRESS ") + enter_arrow + single_horizontal +
-                       single_bottom_right + " OR PRESS 'Esc' TO CANCEL "});
-  con.sound_tone(600, 0.3);
+  draw_double_box(
+      con, 12, 17,
+      {"           UNABLE TO WRITE COLOR FILE           ",
+       "      DISK NOT READY OR IS WRITE PROTECTED      ",
+       " CORRECT AND PRESS " + std::string(enter_symbol) + " OR PRESS 'Esc' TO CANCEL "});
+  error_beep(con);
   std::string key;
   for (;;) {
     con.set_cursor_visible(false);

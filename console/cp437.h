@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 // The code page 437 glyphs that the calculator draws with.
 namespace quelbex::cp437 {
 
@@ -29,5 +31,8 @@ inline constexpr char double_single_down = static_cast<char>(209);
 inline constexpr char double_single_cross = static_cast<char>(216);
 inline constexpr char single_bottom_right = static_cast<char>(217);
 inline constexpr char single_top_left = static_cast<char>(218);
+
+// The Enter key as the boxes draw it: triangle, line and corner.
+inline constexpr std::string_view enter_symbol = "\x11\xC4\xD9";
 
 }  // namespace quelbex::cp437

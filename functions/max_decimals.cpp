@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "engine/key_loop.h"
+#include "engine/limits.h"
 #include "engine/machine.h"
 #include "screen/boxes.h"
 #include "screen/clock.h"
@@ -20,9 +21,8 @@ constexpr int first_column = 39;
 constexpr int last_column = 40;
 
 void draw_dialog(Console& con) {
-  const std::string press_enter = std::string("   FOR MULTIPLY/DIVIDE FUNCTIONS AND PRESS ") +
-                                  cp437::enter_arrow + cp437::single_horizontal +
-                                  cp437::single_bottom_right + "   ";
+  const std::string press_enter =
+      "   FOR MULTIPLY/DIVIDE FUNCTIONS AND PRESS " + std::string(cp437::enter_symbol) + "   ";
   draw_double_box(con, 12, 15,
                   {" ENTER NEW MAXIMUM DECIMAL POSITIONS (0 THRU 12) ", press_enter,
                    "                                                 ",
@@ -50,7 +50,7 @@ bool value_error_box(Machine& m, Console& con) {
   draw_double_box(
       con, 17, 20,
       {" VALUE ENTERED MUST BE BETWEEN 0 AND 12 ", "       PRESS ANY KEY TO TRY AGAIN       "});
-  con.sound_tone(600, 0.3);
+  error_beep(con);
 
   con.set_cursor_visible(false);
   while (con.read_key().empty()) {

@@ -30,12 +30,6 @@ constexpr std::string_view blank_row = "                      ";  // the 22 colu
 constexpr std::string_view blank_message = "                                                ";
 constexpr std::string_view empty_entry = "            0 ";
 
-void print_at(Console& con, int row, int column, std::string_view text) {
-  con.move_cursor(row, column);
-  con.print_text(text);
-  con.new_line();
-}
-
 void set_window_colours(Machine& m, Console& con) {
   con.set_colours(m.colours.display_colour, 0);
 }
@@ -154,7 +148,7 @@ bool check_bar_line(Machine& m, Console& con) {
 // A digit (or, in hexadecimal mode, A-F) of the new number.
 void take_digit(Machine& m, Console& con, char c) {
   // The field is full: 13 characters, or 12 while no point leaves room for one. A hexadecimal
-  // number stops at ten characters, all that its conversion reads, as in the entry register.
+  // number stops at ten characters, as a typed one does in the entry register.
   if (m.entry_text[0] != ' ') return error_beep(con);
   if (m.entry_has_point == 0 && m.entry_text[1] != ' ') return error_beep(con);
   if (m.hex_mode == 1 && m.entry_text[3] != ' ') return error_beep(con);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "engine/key_loop.h"
 #include "engine/limits.h"
 #include "engine/machine.h"
@@ -70,9 +71,11 @@ bool send_printout(const Machine& m, Send&& send) {
 bool printer_not_ready(Machine& m, Console& con) {
   m.popup_save = con.save_area(12, 9, 5, 32);
   con.set_colours(m.colours.box_text_colour, m.colours.box_back_colour);
-  draw_double_box(con, 12, 9,
-                  {"      PRINTER NOT READY       ", " PLEASE CORRECT AND PRESS \x11\xC4\xD9 ",
-                   "   OR PRESS 'Esc' TO CANCEL   "});
+  const std::string press_enter =
+      " PLEASE CORRECT AND PRESS " + std::string(cp437::enter_symbol) + " ";
+  draw_double_box(
+      con, 12, 9,
+      {"      PRINTER NOT READY       ", press_enter, "   OR PRESS 'Esc' TO CANCEL   "});
   error_beep(con);
 
   std::string key;

@@ -85,7 +85,7 @@ class Calculator {
   // Looks at the screen as it stands when the key typed next is about to be read, e.g. while a
   // box waits for its answer.
   Calculator& look(std::function<void(const CellScreen&)> at);
-  // Changes the machine at that same moment: stands in for a key that is not built yet.
+  // Changes the machine at that same moment: a state that keys alone reach slowly or not at all.
   Calculator& act(std::function<void(Machine&, Console&)> change);
 
   // Runs from start-up until the script is used up or the program ends.

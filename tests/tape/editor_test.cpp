@@ -416,8 +416,8 @@ void append_product(Machine& m, Console& con) {
   show_new_tape_line(m, con);
 }
 
-// Operation lines cannot change, and keep their own decimals when the group gains some.
-// (Appended directly until the chain operations are built.)
+// Operation lines cannot change, and keep their own decimals when the group gains some. The
+// operation line is appended alone, a result with three decimals amid the amounts.
 TEST(TapeEditor, OperationLines) {
   Calculator calc;
   calc.type("1+").act(append_product).type("2+").press(f_key(9)).type("5x");
