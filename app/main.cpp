@@ -10,7 +10,9 @@
 
 #include "app/startup.h"
 #include "app/tape_copy.h"
+#include "console/failures.h"
 #include "console/journal_ports.h"
+#include "console/printer_ports.h"
 #include "console/terminal.h"
 #include "console/terminal_check.h"
 #include "engine/machine.h"
@@ -51,6 +53,13 @@ void print_help() {
       usage);
 }
 
+// One line on stderr for each reason a port failed during the run.
+void tell_failures(const quelbex::FailureReasons& port) {
+  for (const std::string& reason : port.failure_reasons()) {
+    std::fprintf(stderr, "quelbex: %s\n", reason.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,20 +88,20 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   quelbex::hold_ending_signals();
   auto machine = std::make_unique<quelbex::Machine>();
+  const auto printer = quelbex::printer_port_from_environment();
   const auto journal = quelbex::journal_port_from_environment();
   int signal_number = 0;
   {
-    quelbex::TerminalConsole console(*journal);
+    quelbex::TerminalConsole console(*printer, *journal);
     quelbex::run_calculator(*machine, console);
     signal_number = console.ending_signal();
   }
-  // The terminal is given back; a tape the user did not choose to leave is kept, and a journal
-  // that stopped says so.
+  // The terminal is given back; a tape the user did not choose to leave is kept, and the printer
+  // and the journal say why they failed.
   if (signal_number == SIGHUP || signal_number == SIGTERM) {
     quelbex::save_tape_copy(*machine, std::time(nullptr), stderr);
   }
-  if (const std::string failure = journal->failure(); !failure.empty()) {
-    std::fprintf(stderr, "quelbex: %s\n", failure.c_str());
-  }
+  tell_failures(*printer);
+  tell_failures(*journal);
   return signal_number == 0 ? 0 : 128 + signal_number;
 }

@@ -45,7 +45,7 @@ class BenchJournal {
 
   JournalPort& port() { return port_ ? static_cast<JournalPort&>(*port_) : off_; }
   // The file port stopped: the figures would be those of no journal.
-  bool failed() const { return port_ && !port_->failure().empty(); }
+  bool failed() const { return port_ && !port_->failure_reasons().empty(); }
 
  private:
   std::filesystem::path directory_;

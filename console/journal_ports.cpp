@@ -117,13 +117,14 @@ void FileJournalPort::stop(const std::string& what, int error) {
   stopped_ = true;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  failure_ = entries_written_ == 0 ? "this run's tape is not in the journal: "
-                                   : "the journal lacks this run's later tape lines: ";
-  failure_ += what;
+  std::string reason = entries_written_ == 0 ? "this run's tape is not in the journal: "
+                                             : "the journal lacks this run's later tape lines: ";
+  reason += what;
   if (error != 0) {
-    failure_ += ": ";
-    failure_ += std::strerror(error);
+    reason += ": ";
+    reason += std::strerror(error);
   }
+  note_failure(std::move(reason));
 }
 
 std::unique_ptr<JournalPort> journal_port_from_environment() {

@@ -6,19 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "console/failures.h"
+
 namespace quelbex {
 
 // Where the journal goes: the tape lines, each appended as it is made. A file of the day on a
 // real terminal, memory in the tests, or nowhere when the user turned it off. A journal that
-// cannot be written never stops the calculator: its port stops for the rest of the run and says
-// why when asked.
-class JournalPort {
+// cannot be written never stops the calculator: its port stops for the rest of the run and keeps
+// the reason.
+class JournalPort : public FailureReasons {
  public:
   virtual ~JournalPort() = default;
   // Appends one entry: a tape line with its blank lines, or a mark, ending in a line end.
   virtual void append(std::string_view entry) = 0;
-  // Why the journal stopped, as a sentence for the user; empty while it works.
-  virtual std::string failure() const { return {}; }
 };
 
 // QUELBEX_JOURNAL=off.
@@ -51,7 +51,6 @@ class FileJournalPort : public JournalPort {
   FileJournalPort& operator=(const FileJournalPort&) = delete;
 
   void append(std::string_view entry) override;
-  std::string failure() const override { return failure_; }
 
   // The file of this run, once its first entry went out; empty before.
   const std::string& path() const { return path_; }
@@ -70,7 +69,6 @@ class FileJournalPort : public JournalPort {
   bool stopped_ = false;
   int entries_written_ = 0;
   int write_calls_ = 0;
-  std::string failure_;
 };
 
 // The journal the user chose: off when QUELBEX_JOURNAL is "off"; otherwise the file port in

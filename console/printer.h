@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/failures.h"
+
 namespace quelbex {
 
 // Why the printer stopped taking bytes. The printer box treats them all alike.
@@ -20,8 +22,9 @@ struct PrinterReport {
 
 // Where printed bytes go: a file or device, the print spooler, or memory in the tests. A port
 // opens its printer when a job first sends to it and again after each failure, so that a
-// printer switched on in between is found; the job's end closes it.
-class PrinterPort {
+// printer switched on in between is found; the job's end closes it. The printer box is the same
+// whatever went wrong; the port keeps the reason of each failure.
+class PrinterPort : public FailureReasons {
  public:
   virtual ~PrinterPort() = default;
   // Sends the bytes in order; the report says how many the printer took.

@@ -9,6 +9,9 @@
 
 namespace quelbex {
 
+// How long a printer may take no byte, or the spooler give no answer, before it is not ready.
+inline constexpr std::chrono::milliseconds printer_wait_limit = std::chrono::seconds(15);
+
 // A file, or a device such as /dev/usb/lp0. The path is opened anew for each job and after each
 // failure, so that a printer switched on, or a directory created, in between is found; the bytes
 // go out with plain write(2). A printer that takes nothing for `stall_limit` is not ready.
@@ -20,7 +23,7 @@ class FilePrinterPort : public PrinterPort {
   };
 
   explicit FilePrinterPort(std::string path, Opening opening = Opening::append,
-                           std::chrono::milliseconds stall_limit = std::chrono::seconds(15));
+                           std::chrono::milliseconds stall_limit = printer_wait_limit);
   ~FilePrinterPort() override;
   FilePrinterPort(const FilePrinterPort&) = delete;
   FilePrinterPort& operator=(const FilePrinterPort&) = delete;
@@ -35,7 +38,7 @@ class FilePrinterPort : public PrinterPort {
  private:
   bool open_printer();
   bool wait_until_writable();
-  PrinterOutcome fail(int error);
+  PrinterOutcome fail(int error, const char* doing);
   void close_printer();
 
   std::string path_;
@@ -46,16 +49,21 @@ class FilePrinterPort : public PrinterPort {
 };
 
 // The system's print spooler. The job is gathered while it is printed and handed to `lp` when
-// it ends: found on PATH, started directly, the job on its standard input. No `lp`, or a job it
-// refuses (a non-zero exit), is a printer that is not ready; the job is kept, so that ending it
-// again hands the whole job over again, and a job `lp` took is never handed over twice.
+// it ends: found on PATH, started directly, the job on its standard input. No `lp`, a job it
+// refuses (a non-zero exit), or an `lp` that has not answered within `answer_limit` (it is then
+// ended) is a printer that is not ready; the job is kept, so that ending it again hands the
+// whole job over again, and a job `lp` took is never handed over twice.
 class SpoolerPrinterPort : public PrinterPort {
  public:
+  explicit SpoolerPrinterPort(std::chrono::milliseconds answer_limit = printer_wait_limit)
+      : answer_limit_(answer_limit) {}
+
   PrinterReport send(std::string_view bytes) override;
   PrinterOutcome end_job() override;
   void cancel_job() override { job_.clear(); }
 
  private:
+  std::chrono::milliseconds answer_limit_;
   std::string job_;
 };
 

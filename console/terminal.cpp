@@ -18,7 +18,6 @@
 
 #include "console/glyphs.h"
 #include "console/key_decoder.h"
-#include "console/printer_ports.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -301,13 +300,8 @@ int TerminalConsole::State::read_byte(int timeout_ms) {
   return -1;
 }
 
-TerminalConsole::TerminalConsole(JournalPort& journal)
-    : TerminalConsole(printer_port_from_environment(), journal) {}
-
-TerminalConsole::TerminalConsole(std::unique_ptr<PrinterPort> port, JournalPort& journal)
-    : Console(*port, journal),
-      printer_port_(std::move(port)),
-      state_(std::make_unique<State>(escape_delay_from_environment())) {
+TerminalConsole::TerminalConsole(PrinterPort& printer, JournalPort& journal)
+    : Console(printer, journal), state_(std::make_unique<State>(escape_delay_from_environment())) {
   State& s = *state_;
   termios saved{};
   ::tcgetattr(STDIN_FILENO, &saved);

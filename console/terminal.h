@@ -11,9 +11,9 @@ namespace quelbex {
 // destruction gives it back exactly as it was.
 class TerminalConsole : public Console {
  public:
-  // Prints to the printer QUELBEX_PRINTER names, or to the print spooler; journals to the port
-  // given, which outlives the console so that its failure can be told once the screen is gone.
-  explicit TerminalConsole(JournalPort& journal);
+  // Prints and journals to the ports given, which outlive the console so that their failures can
+  // be told once the screen is gone.
+  TerminalConsole(PrinterPort& printer, JournalPort& journal);
   ~TerminalConsole() override;
 
   bool wait_for_input() override;
@@ -30,10 +30,7 @@ class TerminalConsole : public Console {
   void play_tone(int frequency, double ticks) override;
 
  private:
-  TerminalConsole(std::unique_ptr<PrinterPort> port, JournalPort& journal);
-
   struct State;
-  std::unique_ptr<PrinterPort> printer_port_;
   std::unique_ptr<State> state_;
 };
 

@@ -59,7 +59,7 @@ TEST(FileJournal, TheFirstLineMakesTheDirectoryTheFileAndItsHeader) {
   EXPECT_EQ(permissions(file), 0600u);
   // One write(2) for each line, the header going out with the first.
   EXPECT_EQ(port.write_calls(), 3);
-  EXPECT_EQ(port.failure(), "");
+  EXPECT_TRUE(port.failure_reasons().empty());
 
   // Another run the same day appends, after an empty line; a run whose first line comes on a new
   // day starts that day's file.
@@ -117,8 +117,10 @@ TEST(FileJournal, AJournalThatCannotBeWrittenStopsForTheRun) {
 
     EXPECT_TRUE(same_screen(calc.con.screen, without.con.screen));
     EXPECT_EQ(calc.m.tape_count, 6);
-    EXPECT_TRUE(port.failure().starts_with("this run's tape is not in the journal: " + c.reason))
-        << port.failure();
+    ASSERT_EQ(port.failure_reasons().size(), 1u);
+    EXPECT_TRUE(
+        port.failure_reasons()[0].starts_with("this run's tape is not in the journal: " + c.reason))
+        << port.failure_reasons()[0];
     EXPECT_EQ(port.write_calls(), c.write_calls);
   }
 }

@@ -6,16 +6,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/harness.h"
+#include "tests/support/stand_in_lp.h"
 
 namespace quelbex {
 namespace {
 
 using testing::read_file;
+using testing::StandInLp;
 using testing::TemporaryDirectory;
 using testing::write_file;
 
@@ -31,6 +36,7 @@ TEST(FilePrinterPort, AppendsAndOpensThePathAnewForEachJob) {
   EXPECT_TRUE(port.send("def").ok());
   EXPECT_EQ(port.end_job(), PrinterOutcome::accepted);
   EXPECT_EQ(read_file("printer.txt"), "def");
+  EXPECT_TRUE(port.failure_reasons().empty());
 }
 
 TEST(FilePrinterPort, AMissingDirectoryIsNotReadyUntilItIsMade) {
@@ -47,18 +53,40 @@ TEST(FilePrinterPort, AMissingDirectoryIsNotReadyUntilItIsMade) {
   EXPECT_EQ(read_file("spool/printer.txt"), "abc");
 }
 
-TEST(FilePrinterPort, AFullDeviceIsOutOfPaper) {
-  FilePrinterPort port("/dev/full");
-  const PrinterReport report = port.send("abc");
-  EXPECT_EQ(report.outcome, PrinterOutcome::printer_out_of_paper);
-  EXPECT_EQ(report.accepted, 0u);
+std::vector<std::string> not_ready(const std::string& why) {
+  return {"the printer was not ready: " + why};
 }
 
-TEST(FilePrinterPort, APipeWithNoReaderIsNotReadyAtOnce) {
-  TemporaryDirectory dir;
-  ASSERT_EQ(::mkfifo("printer", 0600), 0);
-  FilePrinterPort port("printer");
-  EXPECT_FALSE(port.send("abc").ok());
+// Every failure is the same "not ready" to the calculator; the port keeps the system's reason,
+// once however often it is met.
+TEST(FilePrinterPort, EachFailureKeepsItsReasonOnce) {
+  struct FailureCase {
+    const char* name;
+    std::string path;
+    PrinterOutcome outcome;
+    std::string reason;
+  };
+  const FailureCase cases[] = {
+      {"a full device", "/dev/full", PrinterOutcome::printer_out_of_paper,
+       "cannot write /dev/full: " + std::string(std::strerror(ENOSPC))},
+      {"a device that is switched off", "/dev/quelbex-printer-that-is-off",
+       PrinterOutcome::printer_io_error,
+       "cannot open /dev/quelbex-printer-that-is-off: " + std::string(std::strerror(ENOENT))},
+      {"a pipe with no reader", "printer", PrinterOutcome::printer_io_error,
+       "cannot open printer: " + std::string(std::strerror(ENXIO))},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory dir;
+    ASSERT_EQ(::mkfifo("printer", 0600), 0);
+    FilePrinterPort port(c.path);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      const PrinterReport report = port.send("abc");
+      EXPECT_EQ(report.outcome, c.outcome);
+      EXPECT_EQ(report.accepted, 0u);
+    }
+    EXPECT_EQ(port.failure_reasons(), not_ready(c.reason));
+  }
 }
 
 // A printer that stops taking bytes part-way reports how many it took; once it takes bytes
@@ -95,6 +123,7 @@ TEST(FilePrinterPort, AStalledPrinterTimesOutAfterTheBytesItTook) {
   drain();
   ::close(reader);
   EXPECT_EQ(arrived, job);
+  EXPECT_EQ(port.failure_reasons(), not_ready("printer took no byte for 50 ms"));
 }
 
 TEST(FilePrinterPort, ANewFileIsNeverWrittenOverOneThatIsThere) {
@@ -111,6 +140,69 @@ TEST(FilePrinterPort, ANewFileIsNeverWrittenOverOneThatIsThere) {
   EXPECT_EQ(read_file("fresh.txt"), "abc");
   EXPECT_EQ(std::filesystem::status("fresh.txt").permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A job `lp` does not take is not ready, and the port keeps why: what `lp` said first on stderr,
+// however much it wrote to either output.
+TEST(SpoolerPrinterPort, EachRefusalKeepsItsReasonOnce) {
+  struct RefusalCase {
+    const char* name;
+    const char* script;  // none: no lp on PATH
+    bool executable;
+    std::string reason;
+  };
+  const RefusalCase cases[] = {
+      {"no lp", nullptr, true, "lp was not found on PATH"},
+      {"an lp that cannot be run", "exit 0\n", false,
+       "cannot start lp: " + std::string(std::strerror(EACCES))},
+      {"a refusal with its message",
+       "cat >/dev/null\necho 'lp: Error - no default destination' >&2\necho more >&2\nexit 1\n",
+       true, "lp exited with status 1: lp: Error - no default destination"},
+      {"a refusal that says nothing", "exit 2\n", true, "lp exited with status 2"},
+      {"much said on both outputs",
+       "head -c 1000000 /dev/zero | tr '\\0' x\n"
+       "{ echo 'lp: first'; head -c 1000000 /dev/zero | tr '\\0' y; } >&2\nexit 1\n",
+       true, "lp exited with status 1: lp: first"},
+      {"an lp that dies", "kill -KILL $$\n", true, "lp was ended by signal 9"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandInLp lp;
+    if (c.script != nullptr) lp.install(c.script);
+    if (!c.executable) {
+      std::filesystem::permissions(lp.file("bin/lp"), std::filesystem::perms::owner_read);
+    }
+    SpoolerPrinterPort port;
+    EXPECT_TRUE(port.send("job").ok());
+    EXPECT_NE(port.end_job(), PrinterOutcome::accepted);
+    EXPECT_NE(port.end_job(), PrinterOutcome::accepted);
+    EXPECT_EQ(port.failure_reasons(), not_ready(c.reason));
+  }
+}
+
+// An lp that never answers is ended when its time is up, by SIGTERM or else SIGKILL, and reaped.
+TEST(SpoolerPrinterPort, AnLpThatNeverAnswersIsEnded) {
+  struct HangCase {
+    const char* name;
+    const char* script;
+  };
+  const HangCase cases[] = {
+      {"an lp that waits", "echo $$ > \"$d/pid\"\nsleep 60\n"},
+      {"an lp deaf to SIGTERM", "trap '' TERM\necho $$ > \"$d/pid\"\nsleep 60\n"},
+  };
+  for (const HangCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandInLp lp;
+    lp.install(c.script);
+    SpoolerPrinterPort port(std::chrono::milliseconds(500));
+    EXPECT_TRUE(port.send("job").ok());
+    EXPECT_EQ(port.end_job(), PrinterOutcome::printer_timeout);
+    const std::string pid = read_file(lp.file("pid").string());
+    ASSERT_FALSE(pid.empty());
+    EXPECT_EQ(::kill(std::stoi(pid), 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+    EXPECT_EQ(port.failure_reasons(), not_ready("lp did not answer within 500 ms"));
+  }
 }
 
 TEST(PrinterPortFromEnvironment, AFileWhenNamedAndTheSpoolerOtherwise) {

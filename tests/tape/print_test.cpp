@@ -11,15 +11,10 @@
 #include "console/printer_ports.h"
 #include "tape/store.h"
 #include "tests/support/harness.h"
+#include "tests/support/stand_in_lp.h"
 
 namespace quelbex::testing {
 namespace {
-
-std::string repeated(std::string_view keys, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += keys;
-  return out;
-}
 
 // A printed tape line: the code text, two blanks, the value right-aligned in its field of 19.
 std::string printed(std::string_view code, std::string_view shown) {
@@ -264,47 +259,36 @@ TEST(PrinterBox, TheBoxComesBackUntilThePrinterIsRight) {
   EXPECT_EQ(calc.con.tones, std::vector<Tone>(2, beep));
 }
 
-// The print spooler, with a stand-in `lp` alone on PATH. It counts its calls, keeps each job it
-// takes in a file of its own, and refuses jobs while the file "refuse" exists.
+// The print spooler, with a stand-in `lp` alone on PATH. It counts its calls and keeps each job
+// it takes in a file of its own. While the file "refuse" exists it refuses jobs, with a message;
+// while "hang" exists it never answers.
 class Spooler : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quelbex-spooler-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::filesystem::create_directory(dir_ / "bin");
-    if (const char* path = std::getenv("PATH")) saved_path_ = path;
-    ::setenv("PATH", (dir_ / "bin").c_str(), 1);
-  }
-  void TearDown() override {
-    ::setenv("PATH", saved_path_.c_str(), 1);
-    std::filesystem::remove_all(dir_);
-  }
-
   void install_lp() {
-    const auto lp = dir_ / "bin" / "lp";
-    write_file(lp.string(), "#!/bin/sh\nPATH=/usr/bin:/bin\nd='" + dir_.string() +
-                                "'\necho \"$*\" >> \"$d/calls\"\n"
-                                "if [ -e \"$d/refuse\" ]; then cat >/dev/null; exit 1; fi\n"
-                                "cat > \"$d/job.$(wc -l < \"$d/calls\")\"\n");
-    std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+    lp_.install(
+        "echo \"$*\" >> \"$d/calls\"\n"
+        "if [ -e \"$d/hang\" ]; then sleep 60; fi\n"
+        "if [ -e \"$d/refuse\" ]; then\n"
+        "  cat >/dev/null; echo 'lp: Error - the printer is stopped' >&2; exit 1\n"
+        "fi\n"
+        "cat > \"$d/job.$(wc -l < \"$d/calls\")\"\n");
   }
-  void refuse(bool refusing) {
-    if (refusing) {
-      write_file((dir_ / "refuse").string(), "");
+  // Makes the stand-in refuse, or hang, or stops it.
+  void set(const char* behaviour, bool on) {
+    if (on) {
+      write_file(lp_.file(behaviour).string(), "");
     } else {
-      std::filesystem::remove(dir_ / "refuse");
+      std::filesystem::remove(lp_.file(behaviour));
     }
   }
   int calls() const {
-    const std::string text = read_file((dir_ / "calls").string());
+    const std::string text = read_file(lp_.file("calls").string());
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   }
   std::vector<std::string> jobs() const {
     std::vector<std::string> found;
     for (int n = 1; n <= calls(); ++n) {
-      const auto job = dir_ / ("job." + std::to_string(n));
+      const auto job = lp_.file("job." + std::to_string(n));
       if (std::filesystem::exists(job)) found.push_back(read_file(job.string()));
     }
     return found;
@@ -313,8 +297,7 @@ class Spooler : public ::testing::Test {
   SpoolerPrinterPort spooler;
 
  private:
-  std::filesystem::path dir_;
-  std::string saved_path_;
+  StandInLp lp_;
 };
 
 TEST_F(Spooler, AJobArrivesWholeAndOnce) {
@@ -325,20 +308,45 @@ TEST_F(Spooler, AJobArrivesWholeAndOnce) {
   calc.type(keys).type("P").run();
   EXPECT_EQ(jobs(), std::vector<std::string>{printout_of(keys)});
   EXPECT_TRUE(calc.con.tones.empty());
+  EXPECT_TRUE(spooler.failure_reasons().empty());
 }
 
+// Refused twice for the same reason, which is kept once.
 TEST_F(Spooler, ARefusedJobIsHandedOverAgainWholeAfterEnter) {
   install_lp();
-  refuse(true);
+  set("refuse", true);
   Calculator calc;
   calc.con.use_printer_port(spooler);
   std::vector<std::string> box;
+  calc.type("7+8+S").type("P").look([&](const CellScreen& s) { box = box_on(s); }).press(enter);
+  before_next_key(calc, [&] { set("refuse", false); });
+  calc.press(enter).type("9+").run();
+  EXPECT_EQ(box, printer_box);
+  EXPECT_EQ(calc.con.tones, std::vector<Tone>(2, beep));
+  EXPECT_EQ(calls(), 3);
+  EXPECT_EQ(jobs(), std::vector<std::string>{printout_of("7+8+S")});
+  EXPECT_EQ(spooler.failure_reasons(),
+            std::vector<std::string>{"the printer was not ready: lp exited with status 1: "
+                                     "lp: Error - the printer is stopped"});
+}
+
+// An lp that never answers is ended once its time is up; the same box, and Enter hands the
+// whole job over again.
+TEST_F(Spooler, AnLpThatNeverAnswersIsEndedAndEnterHandsTheJobOverAgain) {
+  install_lp();
+  set("hang", true);
+  SpoolerPrinterPort impatient(std::chrono::seconds(1));
+  Calculator calc;
+  calc.con.use_printer_port(impatient);
+  std::vector<std::string> box;
   calc.type("7+8+S").type("P").look([&](const CellScreen& s) { box = box_on(s); });
-  before_next_key(calc, [&] { refuse(false); });
+  before_next_key(calc, [&] { set("hang", false); });
   calc.press(enter).type("9+").run();
   EXPECT_EQ(box, printer_box);
   EXPECT_EQ(calls(), 2);
   EXPECT_EQ(jobs(), std::vector<std::string>{printout_of("7+8+S")});
+  EXPECT_EQ(impatient.failure_reasons(),
+            std::vector<std::string>{"the printer was not ready: lp did not answer within 1 s"});
 }
 
 TEST_F(Spooler, NoSpoolerShowsTheBoxAndEscDropsTheJob) {
@@ -355,6 +363,8 @@ TEST_F(Spooler, NoSpoolerShowsTheBoxAndEscDropsTheJob) {
   EXPECT_TRUE(same_screen(calc.con.screen, before));
   EXPECT_EQ(calc.m.tape_count, 2);
   EXPECT_EQ(jobs(), std::vector<std::string>{printout_of("7+8+")});
+  EXPECT_EQ(spooler.failure_reasons(),
+            std::vector<std::string>{"the printer was not ready: lp was not found on PATH"});
 }
 
 }  // namespace

@@ -128,6 +128,43 @@ keys P
 line "" "9 " >"$work/spool-expected"
 check "no QUELBEX_PRINTER: the job goes to lp" same_file "$work/spooled" "$work/spool-expected"
 
+# A spooler that refuses, then one that never answers: the same box each time, Esc gives the job
+# up, and at the end stderr says why, once for each reason.
+mkdir -p "$work/troubled"
+cat >"$work/troubled/lp" <<EOF
+#!/bin/sh
+echo \$\$ > "$work/troubled/pid"
+if [ -e "$work/troubled/hang" ]; then sleep 60; fi
+cat >/dev/null
+echo 'lp: Error - the printer is stopped' >&2
+exit 1
+EOF
+chmod +x "$work/troubled/lp"
+no_box() { ! screen | grep -qF "PRINTER NOT READY"; }
+start "$work/troubled-run" PATH="$work/troubled:/usr/bin:/bin"
+keys -l "9+"
+keys P
+check "a refused job: the printer box" wait_for "PRINTER NOT READY"
+keys Enter
+check "Enter while it still refuses: the box again" wait_for "PRINTER NOT READY"
+keys Escape
+check "Esc: the box goes" no_box
+touch "$work/troubled/hang"
+keys P
+check "lp that never answers: no box before its 15 s are up" no_box
+check "then the box" wait_for "PRINTER NOT READY" 200
+check "and lp is ended and reaped" bash -c "! ps -p '$(cat "$work/troubled/pid")' >/dev/null"
+keys Escape
+check "Esc: the box goes" no_box
+keys Escape
+keys y
+wait_for "EXIT="
+check "Esc Y: exit 0" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -qx 'EXIT=0'"
+printf 'quelbex: the printer was not ready: %s\n' \
+  "lp exited with status 1: lp: Error - the printer is stopped" \
+  "lp did not answer within 15 s" >"$work/troubled-expected"
+check "stderr: each reason, once" cmp -s "$work/troubled-run/stderr" "$work/troubled-expected"
+
 # --- a tape is never lost with its terminal --------------------------------------------------
 quelbex_pid() { pgrep -P "$(tm display -p -t "$session" '#{pane_pid}')" -x quelbex; }
 
