@@ -63,9 +63,10 @@ void dispatch_ordinary_key(Machine& m, Console& con, std::string_view key) {
     }
   }
 
-  // The point, = and - act whether or not an operation waits.
+  // The point, = and - act whether or not an operation waits. Enter is = too: a PC keypad has
+  // no = key.
   if (is_char(key, '.')) return enter_point(m, con);
-  if (is_char(key, '=')) return equals_key(m, con);
+  if (is_char(key, '=') || key == keys::enter) return equals_key(m, con);
   if (is_char(key, '-')) return minus_key(m, con);
 
   // While an operation waits for its second operand, only digits (and the keys above) count:
