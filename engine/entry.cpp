@@ -67,6 +67,7 @@ void clear_entry(Machine& m, Console& con) {
   m.entry_decimals = 0;
   m.entry_int_digits = 0;
   m.entry_sign = 1;
+  m.entry_finished = false;
 }
 
 char figure_of_key(const Machine& m, std::string_view key) {

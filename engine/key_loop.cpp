@@ -63,6 +63,10 @@ void dispatch_ordinary_key(Machine& m, Console& con, std::string_view key) {
     }
   }
 
+  // A result carried into the entry is a finished number: the first figure keyed after it
+  // starts a new one.
+  if (m.entry_finished && figure_of_key(m, key) != 0) clear_entry(m, con);
+
   // The point, = and - act whether or not an operation waits. Enter is = too: a PC keypad has
   // no = key.
   if (is_char(key, '.')) return enter_point(m, con);

@@ -92,6 +92,7 @@ void draw_edit_box(Machine& m, Console& con) {
 // The new number is keyed in the entry register; its sign comes from + or - alone.
 void empty_new_number(Machine& m, Console& con) {
   m.entry_text.assign(entry_length, ' ');
+  m.entry_finished = false;
   m.entry_has_point = 0;
   m.entry_decimals = 0;
   m.entry_int_digits = 0;

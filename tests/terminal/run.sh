@@ -140,7 +140,7 @@ check "crash: terminal modes restored" bash -c "tmux -S '$socket' capture-pane -
 
 # --- Enter and the numeric keypad --------------------------------------------------------------
 # Enter completes an operation as = does: the keypad's Enter in application mode (ESC O M) and the
-# main one.
+# main one. A figure keyed after a result starts a new number.
 shows() { row "$1" | grep -qF -- "$2"; }
 start "$work/plain"
 tm send-keys -t "$session" -l '2*4'
@@ -148,7 +148,10 @@ tm send-keys -t "$session" -H 1b 4f 4d
 settle
 check "keypad Enter (ESC O M) completes 2*4" shows 5 "MU=                 8 "
 check "the product goes into the entry" shows 7 "            8 "
-tm send-keys -t "$session" -l 'L3*5'
+tm send-keys -t "$session" -l '5+'
+settle
+check "a figure after a result starts a new number" shows 16 "│                5 │"
+tm send-keys -t "$session" -l '3*5'
 keys Enter
 settle
 check "the main Enter completes 3*5" shows 5 "MU=                15 "
