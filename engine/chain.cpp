@@ -102,14 +102,14 @@ void write_result(Machine& m, Console& con) {
   record_tape_line(m, con, m.result_value, operation_codes(m.pending_op).result, decimals);
 
   if (m.size_exceeded == 1) return show_error_box(m, con);
-  if (m.result_value == 0) return finish_operation(m, con);
   // With decimals the result must leave room for the point in the 13-character entry; it stays
   // on the tape only.
   if (m.check_decimals != 0 && m.check_decimals + m.check_digits >= 13) {
     return finish_operation(m, con);
   }
 
-  // Carry the result into the entry register, as the user would have keyed it.
+  // The result as the entry shows it, as the user would have keyed it; the last character is
+  // the sign position.
   std::string_view shown;
   HexText hex;
   PictureText picture;
@@ -120,18 +120,20 @@ void write_result(Machine& m, Console& con) {
     format_picture(m.result_value, entry_picture(decimals), picture);
     shown = picture.view();
   }
+  // A result that shows as zero (a negative one too small for its decimals, one below 1 in
+  // hexadecimal) is carried as 0 is: the entry empty and no minus left behind for the next
+  // number.
+  if (shown.find_first_of("123456789ABCDEF") == std::string_view::npos) {
+    return finish_operation(m, con);
+  }
+
   con.set_cursor_visible(false);
   con.set_colours(0, m.colours.display_colour);
   con.move_cursor(7, 30);
   con.print_text(shown);
   m.entry_text.assign(shown.substr(0, entry_length));
-  if (m.result_value < 0) {
-    m.entry_sign = -1;
-    con.move_cursor(7, 43);
-    con.print_text("-");
-  } else {
-    m.entry_sign = 1;
-  }
+  m.entry_sign = m.result_value < 0 ? -1 : 1;
+  m.entry_finished = true;
 
   m.pending_op = op_none;
   // A hexadecimal entry holds the whole part only, so it has no decimals to count.
@@ -139,11 +141,6 @@ void write_result(Machine& m, Console& con) {
   m.entry_decimals = decimals;
   m.entry_has_point = decimals != 0 ? 1 : 0;
   m.entry_int_digits = m.check_digits;
-  // A result that rounds to zero at no decimals leaves the entry empty.
-  if (m.entry_text == "            0") {
-    m.entry_text.assign(entry_length, ' ');
-    m.entry_int_digits = 0;
-  }
 }
 
 }  // namespace

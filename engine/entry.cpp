@@ -67,6 +67,15 @@ void clear_entry(Machine& m, Console& con) {
   m.entry_decimals = 0;
   m.entry_int_digits = 0;
   m.entry_sign = 1;
+  m.entry_finished = false;
+}
+
+char figure_of_key(const Machine& m, std::string_view key) {
+  if (key.size() != 1) return 0;
+  if (key[0] >= '0' && key[0] <= '9') return key[0];
+  if (m.hex_mode == 0) return key[0] == '.' ? '.' : 0;
+  const char upper = static_cast<char>(key[0] & ~0x20);
+  return upper >= 'A' && upper <= 'F' ? upper : 0;
 }
 
 void finish_operation(Machine& m, Console& con) {

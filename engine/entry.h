@@ -11,6 +11,9 @@ class Console;
 void enter_character(Machine& m, Console& con, char c);
 void enter_point(Machine& m, Console& con);
 void clear_entry(Machine& m, Console& con);
+// The character that a key puts into a number, or 0: a digit, the point in decimal mode, a
+// hexadecimal letter (in upper case) in hexadecimal mode.
+char figure_of_key(const Machine& m, std::string_view key);
 // Shifts c in at the right, as on a desk calculator, and shows the field. The caller has made
 // sure that there is room.
 void shift_into_entry(Machine& m, Console& con, char c);

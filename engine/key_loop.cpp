@@ -63,9 +63,14 @@ void dispatch_ordinary_key(Machine& m, Console& con, std::string_view key) {
     }
   }
 
-  // The point, = and - act whether or not an operation waits.
+  // A result carried into the entry is a finished number: the first figure keyed after it
+  // starts a new one.
+  if (m.entry_finished && figure_of_key(m, key) != 0) clear_entry(m, con);
+
+  // The point, = and - act whether or not an operation waits. Enter is = too: a PC keypad has
+  // no = key.
   if (is_char(key, '.')) return enter_point(m, con);
-  if (is_char(key, '=')) return equals_key(m, con);
+  if (is_char(key, '=') || key == keys::enter) return equals_key(m, con);
   if (is_char(key, '-')) return minus_key(m, con);
 
   // While an operation waits for its second operand, only digits (and the keys above) count:
@@ -86,13 +91,7 @@ void dispatch_ordinary_key(Machine& m, Console& con, std::string_view key) {
   // A hexadecimal entry holds at most ten characters: once full, every key that gets this far
   // beeps, digits or not.
   if (m.hex_mode == 1 && m.entry_text[3] != ' ') return error_beep(con);
-  if (m.hex_mode == 1 && key.size() == 1) {
-    const char upper = static_cast<char>(key[0] & ~0x20);
-    if (upper >= 'A' && upper <= 'F') return enter_character(m, con, upper);
-  }
-  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
-    return enter_character(m, con, key[0]);
-  }
+  if (const char c = figure_of_key(m, key); c != 0) return enter_character(m, con, c);
   // Anything else is ignored.
 }
 

@@ -34,6 +34,7 @@ void clear_machine(Machine& m, Console& con) {
   m.entry_has_point = 0;
   m.tape_code.assign(tape_capacity + 1, ' ');
   m.entry_text.assign(entry_length, ' ');
+  m.entry_finished = false;
   m.total = 0;
   m.subtotal = 0;
   m.memory_value = 0;

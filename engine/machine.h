@@ -35,6 +35,9 @@ struct Machine {
   int entry_has_point = 0;
   int entry_int_digits = 0;
   int entry_decimals = 0;
+  // Set while the entry holds a result that an operation carried in: a finished number, which
+  // the operation keys, "+", "-", H and M use and the first figure keyed after it replaces.
+  bool entry_finished = false;
 
   // Operation in progress.
   int pending_op = op_none;

@@ -72,9 +72,11 @@ std::optional<std::string> keys_of_paste(std::string_view text) {
 
 void add_pasted_numbers(Machine& m, Console& con) {
   const Paste paste = con.take_paste();
-  // A minus keyed for the next entry counts as keying: the paste would inherit its sign.
-  const bool welcome =
-      entry_is_empty(m) && m.entry_sign == 1 && m.pending_op == op_none && m.hex_mode == 0;
+  // A minus keyed for the next entry counts as keying: the paste would inherit its sign. A
+  // result in the entry is a finished number, which the first pasted figure replaces as a keyed
+  // one does.
+  const bool nothing_keyed = m.entry_finished || (entry_is_empty(m) && m.entry_sign == 1);
+  const bool welcome = nothing_keyed && m.pending_op == op_none && m.hex_mode == 0;
   const std::optional<std::string> keys =
       welcome && !paste.cut_short ? keys_of_paste(paste.text) : std::nullopt;
   if (!keys) return error_beep(con);

@@ -16,8 +16,8 @@ std::optional<std::string> keys_of_paste(std::string_view text);
 
 // The paste the key loop has just read. Its numbers are added as if typed, so every limit, box
 // and guard of the keyboard applies; keying stops at the first key that is refused or opens a
-// box. A paste is refused whole, with the error beep, unless the entry is empty, no operation
-// waits and the machine is in decimal mode.
+// box. A paste is refused whole, with the error beep, unless nothing is keyed in the entry (it is
+// empty or holds a finished result), no operation waits and the machine is in decimal mode.
 void add_pasted_numbers(Machine& m, Console& con);
 
 }  // namespace quelbex

@@ -39,7 +39,9 @@ void enter_hex_mode(Machine& m, Console& con) {
     // Still in decimal mode here: the decimal value, without its sign and fraction.
     const double v = std::trunc(std::fabs(entry_value(m)));
     con.move_cursor(7, 30);
-    if (v == 0) {
+    if (v == 0 && m.entry_finished) {
+      clear_entry(m, con);  // a result below 1 is carried on as 0 is: no minus is left behind
+    } else if (v == 0) {
       m.entry_text.assign(entry_length, ' ');
       con.print_text("            0");  // the sign position keeps what it shows
     } else {

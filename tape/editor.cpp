@@ -92,6 +92,7 @@ void draw_edit_box(Machine& m, Console& con) {
 // The new number is keyed in the entry register; its sign comes from + or - alone.
 void empty_new_number(Machine& m, Console& con) {
   m.entry_text.assign(entry_length, ' ');
+  m.entry_finished = false;
   m.entry_has_point = 0;
   m.entry_decimals = 0;
   m.entry_int_digits = 0;
@@ -346,16 +347,6 @@ void leave_editing(Machine& m, Console& con) {
   finish_operation(m, con);
 }
 
-// The character of the new number that a key gives, or 0: digits, and A-F (either case) in
-// hexadecimal mode.
-char new_number_character(const Machine& m, std::string_view key) {
-  if (key.size() != 1) return 0;
-  if (key[0] >= '0' && key[0] <= '9') return key[0];
-  const char upper = static_cast<char>(key[0] & ~0x20);
-  if (m.hex_mode == 1 && upper >= 'A' && upper <= 'F') return upper;
-  return 0;
-}
-
 void edit_key_loop(Machine& m, Console& con) {
   while (!m.program_ended) {
     set_display_colours(m, con);
@@ -376,9 +367,9 @@ void edit_key_loop(Machine& m, Console& con) {
       empty_new_number(m, con);
     } else if (is_char(key, '+') || is_char(key, '-')) {
       if (check_bar_line(m, con)) apply_change(m, con, key[0] == '-' ? -1 : 1);
-    } else if (is_char(key, '.') && m.hex_mode == 0) {
+    } else if (const char c = figure_of_key(m, key); c == '.') {
       if (check_bar_line(m, con)) take_point(m, con);
-    } else if (const char c = new_number_character(m, key); c != 0) {
+    } else if (c != 0) {
       if (check_bar_line(m, con)) take_digit(m, con, c);
     }
     // Any other key is ignored.

@@ -95,6 +95,96 @@ TEST(Chain, ACarriedResultIsAddedLikeAKeyedNumber) {
   EXPECT_EQ(negative.text(16, 3, 18), field("42-"));
 }
 
+// Keys as a user writes them down: function keys between runs of typed characters.
+void key_in(Calculator& calc, const std::vector<std::string>& keys) {
+  for (const std::string& k : keys) {
+    if (keys::is_extended(k)) {
+      calc.press(k);
+    } else {
+      calc.type(k);
+    }
+  }
+}
+
+// A result that shows as zero at its decimals is carried as 0 is: the entry empty, with no minus
+// for the next number to take on.
+TEST(Chain, AResultThatShowsAsZeroLeavesTheEntryEmpty) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"a power", {"-3X-27="}},
+      {"a quotient at two decimals", {f_key(10), "2", enter, "-1/300="}},
+      {"a function", {"3.14159265359I"}},  // the sine of nearly pi
+      {"M*", {"-.0001", f_key(1), ".0001", f_key(5)}},
+      {"M/", {"-.0001", f_key(1), "1000", f_key(6)}},
+      {"/M", {"1000", f_key(1), "-.0001", f_key(7)}},
+      {"hexadecimal", {"H-1/3="}},
+      {"a result below 1 taken into hexadecimal", {"-1/3=H"}},
+  };
+  for (const auto& [what, keys] : cases) {
+    SCOPED_TRACE(what);
+    Calculator calc;
+    std::string entry;
+    key_in(calc, keys);
+    calc.look([&](const CellScreen& s) { entry = s.text(7, 30, 14); }).type("5+").run();
+    EXPECT_EQ(entry, empty_entry);
+    EXPECT_EQ(calc.m.tape_value[calc.m.tape_count], 5);
+    EXPECT_EQ(calc.m.total, 5);
+  }
+}
+
+// A result carried into the entry is a finished number: the first figure keyed after it starts a
+// new number, with the + sign. The result stays on the tape.
+TEST(Chain, TheFirstFigureAfterAResultStartsANewNumber) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    std::string_view entry;
+    double added;  // by the + that follows
+  };
+  const Case cases[] = {
+      {"=", {"7*6=5"}, "            5 ", 5},
+      {"a negative result", {"-6*7=5"}, "            5 ", 5},
+      {"a point", {"7*6=.5"}, "           .5 ", 0.5},
+      {"a function", {"2Q3"}, "            3 ", 3},
+      {"M*", {"2", f_key(1), "123400", f_key(5), "4"}, "            4 ", 4},
+      {"M/", {"10", f_key(1), "4", f_key(6), "7"}, "            7 ", 7},
+      {"/M", {"10", f_key(1), "5", f_key(7), "3"}, "            3 ", 3},
+      {"a hexadecimal letter", {"H7*6=B"}, "            B ", 11},
+      {"a hexadecimal result of ten places", {"HFFFFF*FFFFF=1"}, "            1 ", 1},
+      // H and M convert the result and keep it finished.
+      {"H", {"7*6=H5"}, "            5 ", 5},
+      {"a hexadecimal letter after H", {"7*6=Ha"}, "            A ", 10},
+      {"M", {"H7*6=M5"}, "            5 ", 5},
+      {"H and M", {"7*6=HM.5"}, "           .5 ", 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Calculator calc;
+    std::string entry;
+    key_in(calc, c.keys);
+    calc.look([&](const CellScreen& s) { entry = s.text(7, 30, 14); }).type("+").run();
+    EXPECT_EQ(entry, c.entry);
+    EXPECT_EQ(calc.m.tape_value[calc.m.tape_count], c.added);
+    // The result line stays, and the new number is added after it.
+    const auto result_line = static_cast<std::size_t>(calc.m.tape_count - 1);
+    EXPECT_NE(calc.m.tape_code[result_line], ' ');
+    EXPECT_TRUE(calc.con.tones.empty());
+  }
+}
+
+// The keys that take a number take a result as it stands, also after H and M.
+TEST(Chain, AResultIsTakenByTheKeysThatUseANumber) {
+  const std::pair<const char*, double> cases[] = {
+      {"7*6=+", 42},    {"7*6=-", -42},   {"7*6=H+", 42}, {"H7*6=M+", 42},
+      {"7*6=*2=+", 84}, {"7*6=HM-", -42}, {"4*4=Q+", 4},
+  };
+  for (const auto& [keys, added] : cases) {
+    SCOPED_TRACE(keys);
+    Calculator calc;
+    calc.type(keys).run();
+    EXPECT_EQ(calc.m.tape_value[calc.m.tape_count], added);
+  }
+}
+
 TEST(Chain, WhileAnOperationWaitsOnlyItsSecondOperandCounts) {
   Calculator calc;
   calc.type("6*").type("+*/%QqXxOoIiNnRrTtSsMm");

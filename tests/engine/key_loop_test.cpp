@@ -10,12 +10,55 @@ TEST(KeyLoop, UnknownKeysDoNothing) {
   Calculator before;
   before.run();
   Calculator calc;
-  calc.press({enter, "\b", "\t", "z", "Z", "#", " ", std::string(1, '\0'),
-              keys::extended(keys::scan_left), keys::extended(keys::scan_right), end_key(),
-              keys::extended(30)})
+  calc.press({"\b", "\t", "z", "Z", "#", " ", std::string(1, '\0'), keys::extended(keys::scan_left),
+              keys::extended(keys::scan_right), end_key(), keys::extended(30)})
       .run();
   EXPECT_TRUE(same_screen(calc.con.screen, before.con.screen));
   EXPECT_TRUE(calc.con.tones.empty());
+}
+
+// Enter does what "=" does, a PC keypad having no "=": the keypad's Enter and the main one both
+// arrive as Enter, in either keypad mode. With nothing pending it does nothing, and right after a
+// total it blanks the tape window as "=" does.
+TEST(KeyLoop, EnterIsEquals) {
+  for (const char* keys : {"2*4", "-9/4", "2X10", "15%200", "6*L", "", "5", "1+Ty"}) {
+    SCOPED_TRACE(keys);
+    Calculator equals;
+    equals.type(keys).type("=").run();
+    Calculator calc;
+    calc.type(keys).press(enter).run();
+    EXPECT_TRUE(same_screen(calc.con.screen, equals.con.screen));
+    EXPECT_EQ(calc.m.tape_count, equals.m.tape_count);
+    EXPECT_EQ(calc.m.pending_op, op_none);
+    EXPECT_TRUE(calc.con.tones.empty());
+  }
+  Calculator calc;
+  calc.type("2*4").press(enter).run();
+  EXPECT_EQ(calc.m.tape_count, 3);
+  EXPECT_EQ(calc.text(5, 24, 22), "MU= " + field("8 "));
+  EXPECT_EQ(calc.text(7, 30, 14), "            8 ");
+}
+
+// In a box Enter answers the box and goes no further: the operation waiting behind it still waits.
+TEST(KeyLoop, EnterInABoxKeepsItsMeaning) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"the question whether to leave", esc},
+      {"the question whether to clear", f_key(8)},
+      {"the printer box", "P"},
+  };
+  Calculator before;
+  before.type("6*7").run();
+  for (const auto& [what, opening] : cases) {
+    SCOPED_TRACE(what);
+    Calculator calc;
+    calc.con.printer_port.fail_after = 0;  // put right before Enter, which tries again
+    calc.type("6*7").press(opening);
+    calc.act([&](Machine&, Console&) { calc.con.printer_port.fail_after = -1; });
+    calc.press(enter).run();
+    EXPECT_TRUE(same_screen(calc.con.screen, before.con.screen));
+    EXPECT_EQ(calc.m.pending_op, op_multiply);
+    EXPECT_EQ(calc.m.tape_count, 1);
+  }
 }
 
 TEST(KeyLoop, WaitsWithTheCursorOnTheEntry) {

@@ -109,6 +109,7 @@ TEST(Paste, RefusedWhileKeyingOrWithAnOperationPending) {
       {"a point keyed", "."},
       {"a minus keyed for the next figure", "-"},
       {"a multiplication waits", "5*"},
+      {"a figure keyed after a result", "7*6=5"},
       {"hexadecimal mode", "H"},
   };
   for (const auto& [what, keys] : cases) {
@@ -123,6 +124,20 @@ TEST(Paste, RefusedWhileKeyingOrWithAnOperationPending) {
     EXPECT_EQ(calc.m.entry_sign, before.m.entry_sign);
     EXPECT_EQ(calc.con.tones.size(), 1u);
   }
+}
+
+// A result in the entry is a finished number, not a figure being keyed: the first pasted figure
+// replaces it, with its own sign, and the result stays on the tape.
+TEST(Paste, AResultInTheEntryGivesWayToIt) {
+  Calculator calc;
+  calc.type("-6*7=").paste("5\n-3\n").run();
+  ASSERT_EQ(calc.m.tape_count, 5);
+  EXPECT_EQ(calc.m.tape_value[3], -42);
+  EXPECT_EQ(calc.m.tape_value[4], 5);
+  EXPECT_EQ(calc.m.tape_value[5], -3);
+  EXPECT_EQ(calc.text(16, 3, 18), field("2 "));
+  EXPECT_EQ(calc.text(7, 30, 14), empty_entry);
+  EXPECT_TRUE(calc.con.tones.empty());
 }
 
 // A box keeps the screen and its keys to itself: a paste while it waits is refused with a beep,

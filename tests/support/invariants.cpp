@@ -28,11 +28,14 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
   if (m.entry_has_point != 0 && m.entry_has_point != 1) return "entry_has_point";
 
   if (m.pending_op < 0 || m.pending_op > 9) return "pending_op out of range";
+  if (m.entry_finished && first == std::string::npos) return "finished entry is empty";
   // The key loop parks the cursor on the entry display before it reads a key; the display then
   // shows the register as it is.
   const bool key_loop_waits = screen.cursor_row() == 7 && screen.cursor_column() == 42;
   if (key_loop_waits) {
     if (m.pending_op > 4) return "function pending between keys";
+    // A finished number is a result that an operation carried in as it ended.
+    if (m.entry_finished && m.pending_op != op_none) return "finished entry with an operation";
     const std::string shown = screen.text(7, 30, entry_length);
     if (shown != m.entry_text && !(first == std::string::npos && shown == "            0")) {
       return "entry display differs from the register";

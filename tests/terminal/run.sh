@@ -138,6 +138,24 @@ pkill -SEGV -P "$(tm display -p -t "$session" '#{pane_pid}')" -x quelbex
 wait_for "EXIT="
 check "crash: terminal modes restored" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -q '^icanon echo'"
 
+# --- Enter and the numeric keypad --------------------------------------------------------------
+# Enter completes an operation as = does: the keypad's Enter in application mode (ESC O M) and the
+# main one. A figure keyed after a result starts a new number.
+shows() { row "$1" | grep -qF -- "$2"; }
+start "$work/plain"
+tm send-keys -t "$session" -l '2*4'
+tm send-keys -t "$session" -H 1b 4f 4d
+settle
+check "keypad Enter (ESC O M) completes 2*4" shows 5 "MU=                 8 "
+check "the product goes into the entry" shows 7 "            8 "
+tm send-keys -t "$session" -l '5+'
+settle
+check "a figure after a result starts a new number" shows 16 "│                5 │"
+tm send-keys -t "$session" -l '3*5'
+keys Enter
+settle
+check "the main Enter completes 3*5" shows 5 "MU=                15 "
+
 # The adding machine: the decimal redraw, scrolling back and the tape guards.
 check "adding machine and tape guards" bash "$here/tape.sh" "$binary"
 check "chain operations, hexadecimal, memory, functions, F10" bash "$here/functions.sh" "$binary"
