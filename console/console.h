@@ -22,11 +22,14 @@ inline std::string extended(int scan_code) {
 }
 inline constexpr int scan_alt_c = 46;
 inline constexpr int scan_f1 = 59;  // F1-F10 are 59-68
+inline constexpr int scan_home = 71;
 inline constexpr int scan_up = 72;
+inline constexpr int scan_page_up = 73;
 inline constexpr int scan_left = 75;
 inline constexpr int scan_right = 77;
 inline constexpr int scan_end = 79;
 inline constexpr int scan_down = 80;
+inline constexpr int scan_page_down = 81;
 inline constexpr int scan_alt_f10 = 113;
 // A paste: an extended key of no keyboard (scan code 255), which every key test passes over. The
 // console holds the pasted text until the key loop takes it.

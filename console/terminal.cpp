@@ -99,6 +99,10 @@ int escape_delay_from_environment() {
   return 25;
 }
 
+bool utf8_locale() {
+  return std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
 bool no_colour_requested() {
   const char* value = std::getenv("NO_COLOR");
   return value != nullptr && *value != '\0';
@@ -107,7 +111,10 @@ bool no_colour_requested() {
 }  // namespace
 
 struct TerminalConsole::State {
-  explicit State(int escape_delay) : decoder(escape_delay) {}
+  State(int escape_delay, bool utf8_characters)
+      : utf8(utf8_characters),
+        decoder(escape_delay,
+                utf8 ? KeyDecoder::Characters::utf8 : KeyDecoder::Characters::eight_bit) {}
 
   void start_colours();
   void present(const CellScreen& screen);
@@ -116,7 +123,7 @@ struct TerminalConsole::State {
   void resize();
   int read_byte(int timeout_ms);
 
-  bool utf8 = false;
+  bool utf8;
   bool monochrome = false;
   bool sixteen_colours = false;  // bright colours as colours, not bold
   bool pair_zero_used = false;   // 64 pairs: black on black is pair 0
@@ -307,11 +314,10 @@ TerminalConsole::TerminalConsole(JournalPort& journal)
 TerminalConsole::TerminalConsole(std::unique_ptr<PrinterPort> port, JournalPort& journal)
     : Console(*port, journal),
       printer_port_(std::move(port)),
-      state_(std::make_unique<State>(escape_delay_from_environment())) {
+      state_(std::make_unique<State>(escape_delay_from_environment(), utf8_locale())) {
   State& s = *state_;
   termios saved{};
   ::tcgetattr(STDIN_FILENO, &saved);
-  s.utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
 
   // Resizes and the signals that end the program arrive as input, never as interruptions.
   sigset_t handled;

@@ -26,6 +26,15 @@ inline std::string down_key() {
 inline std::string end_key() {
   return keys::extended(keys::scan_end);
 }
+inline std::string home_key() {
+  return keys::extended(keys::scan_home);
+}
+inline std::string page_up_key() {
+  return keys::extended(keys::scan_page_up);
+}
+inline std::string page_down_key() {
+  return keys::extended(keys::scan_page_down);
+}
 inline std::string alt_c() {
   return keys::extended(keys::scan_alt_c);
 }
