@@ -138,8 +138,10 @@ pkill -SEGV -P "$(tm display -p -t "$session" '#{pane_pid}')" -x quelbex
 wait_for "EXIT="
 check "crash: terminal modes restored" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -q '^icanon echo'"
 
-# The adding machine: the decimal redraw, scrolling back and the tape guards.
+# The adding machine: the decimal redraw, scrolling back and paging, and the tape guards.
 check "adding machine and tape guards" bash "$here/tape.sh" "$binary"
+# xterm, the Linux console and monochrome: the notice of a small window, xterm's Alt-C.
+check "other terminals" bash "$here/terminals.sh" "$binary"
 check "chain operations, hexadecimal, memory, functions, F10" bash "$here/functions.sh" "$binary"
 check "tape editor" bash "$here/editor.sh" "$binary"
 check "bracketed paste" bash "$here/paste.sh" "$binary"
