@@ -22,11 +22,14 @@ inline std::string extended(int scan_code) {
 }
 inline constexpr int scan_alt_c = 46;
 inline constexpr int scan_f1 = 59;  // F1-F10 are 59-68
+inline constexpr int scan_home = 71;
 inline constexpr int scan_up = 72;
+inline constexpr int scan_page_up = 73;
 inline constexpr int scan_left = 75;
 inline constexpr int scan_right = 77;
 inline constexpr int scan_end = 79;
 inline constexpr int scan_down = 80;
+inline constexpr int scan_page_down = 81;
 inline constexpr int scan_alt_f10 = 113;
 // A paste: an extended key of no keyboard (scan code 255), which every key test passes over. The
 // console holds the pasted text until the key loop takes it.
@@ -99,7 +102,9 @@ class Console {
 
   // The next key, or the empty text when none waits. Never blocks. Only the key loop takes
   // pastes: one that arrives here, while a box or anything else waits for a key, is refused with
-  // the error tone, so that no box needs to know of pastes.
+  // the error tone, so that no box needs to know of pastes. While the window is too small to show
+  // the face, nobody can see what a key would do: every key and paste is dropped with the error
+  // tone, wherever the program waits.
   std::string read_key();
   // The same for the key loop: a paste comes as keys::paste, its text held until take_paste.
   std::string read_key_or_paste();
@@ -138,6 +143,8 @@ class Console {
  protected:
   // The next key as the keyboard gives it; for keys::paste, after hold_paste.
   virtual std::string poll_key() = 0;
+  // True while the window is too small for the face, which then waits behind a notice.
+  virtual bool window_too_small() = 0;
   virtual void play_tone(int frequency, double ticks) = 0;
   void hold_paste(Paste paste) { paste_ = std::move(paste); }
   Printer& printer() { return printer_; }
@@ -153,7 +160,12 @@ class Console {
 
 inline std::string Console::read_key_or_paste() {
   ++keys_asked_;
-  return poll_key();
+  for (;;) {
+    std::string key = poll_key();
+    if (key.empty() || !window_too_small()) return key;
+    if (key == keys::paste) take_paste();
+    sound_tone(error_tone_frequency, error_tone_ticks);
+  }
 }
 
 inline std::string Console::read_key() {

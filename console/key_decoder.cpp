@@ -14,18 +14,20 @@ std::string extended(int scan_code) {
   return keys::extended(scan_code);
 }
 
-// "ESC [ n ~" keys: F1-F10 in their VT220 numbering, End, and Alt-F10 ("21;3").
+// "ESC [ n ~" keys: F1-F10 in their VT220 numbering, Home and End (1 and 4 of the VT220 and the
+// Linux console, 7 and 8 of rxvt), PgUp, PgDn, and Alt-F10 ("21;3").
 bool tilde_key(std::string_view params, std::string& key) {
   struct Entry {
     std::string_view params;
     int scan_code;
   };
   static constexpr Entry table[] = {
-      {"11", keys::scan_f1},        {"12", keys::scan_f1 + 1}, {"13", keys::scan_f1 + 2},
-      {"14", keys::scan_f1 + 3},    {"15", keys::scan_f1 + 4}, {"17", keys::scan_f1 + 5},
-      {"18", keys::scan_f1 + 6},    {"19", keys::scan_f1 + 7}, {"20", keys::scan_f1 + 8},
-      {"21", keys::scan_f1 + 9},    {"4", keys::scan_end},     {"8", keys::scan_end},
-      {"21;3", keys::scan_alt_f10},
+      {"11", keys::scan_f1},       {"12", keys::scan_f1 + 1},    {"13", keys::scan_f1 + 2},
+      {"14", keys::scan_f1 + 3},   {"15", keys::scan_f1 + 4},    {"17", keys::scan_f1 + 5},
+      {"18", keys::scan_f1 + 6},   {"19", keys::scan_f1 + 7},    {"20", keys::scan_f1 + 8},
+      {"21", keys::scan_f1 + 9},   {"1", keys::scan_home},       {"7", keys::scan_home},
+      {"4", keys::scan_end},       {"8", keys::scan_end},        {"5", keys::scan_page_up},
+      {"6", keys::scan_page_down}, {"21;3", keys::scan_alt_f10},
   };
   for (const Entry& e : table) {
     if (e.params == params) {
@@ -36,7 +38,7 @@ bool tilde_key(std::string_view params, std::string& key) {
   return false;
 }
 
-// Final bytes shared by "ESC [" and "ESC O": the arrows, End and F1-F4.
+// Final bytes shared by "ESC [" and "ESC O": the arrows, Home, End and F1-F4.
 bool cursor_key(char final, std::string& key) {
   switch (final) {
     case 'A':
@@ -50,6 +52,9 @@ bool cursor_key(char final, std::string& key) {
       return true;
     case 'D':
       key = extended(keys::scan_left);
+      return true;
+    case 'H':
+      key = extended(keys::scan_home);
       return true;
     case 'F':
       key = extended(keys::scan_end);
@@ -117,16 +122,38 @@ bool KeyDecoder::decode(int byte, const ByteReader& read, std::string& key) {
     key = keys::enter;
     return true;
   }
-  if (byte >= 0x80) {
-    // A character outside ASCII: skip its UTF-8 continuation bytes; the calculator has no key
-    // for it.
-    int next;
-    while ((next = next_byte(read, 0)) >= 0x80 && next < 0xC0) {
-    }
-    if (next >= 0) pushed_back_ = next;
-    return false;
-  }
+  if (byte >= 0x80) return decode_non_ascii(byte, read, key);
   key = std::string(1, static_cast<char>(byte));
+  return true;
+}
+
+// The calculator has a use for two characters outside ASCII. A stock xterm sends Meta by setting
+// the eighth bit of the key: Alt-C arrives as U+00E3 and Alt-Shift-C as U+00C3. Every other
+// character, and a broken UTF-8 sequence, is dropped.
+bool KeyDecoder::decode_non_ascii(int byte, const ByteReader& read, std::string& key) {
+  int code = byte;
+  if (characters_ == Characters::utf8) {
+    // The lead byte tells how many continuation bytes follow; a stray one stands alone.
+    const int continuations = byte >= 0xF8   ? 0
+                              : byte >= 0xF0 ? 3
+                              : byte >= 0xE0 ? 2
+                              : byte >= 0xC0 ? 1
+                                             : 0;
+    if (continuations == 0) return false;
+    code = byte & (0x3F >> continuations);
+    for (int i = 0; i < continuations; ++i) {
+      const int next = next_byte(read, 0);
+      if (next < 0x80 || next >= 0xC0) {
+        if (next >= 0) pushed_back_ = next;  // it begins the next key
+        return false;
+      }
+      code = (code << 6) | (next & 0x3F);
+    }
+    static constexpr int shortest[] = {0, 0x80, 0x800, 0x10000};
+    if (code < shortest[continuations]) return false;  // an overlong form
+  }
+  if (code != 0xE3 && code != 0xC3) return false;
+  key = extended(keys::scan_alt_c);
   return true;
 }
 

@@ -23,6 +23,9 @@ class KeyDecoder {
   // Gives the next byte, waiting at most timeout_ms for it (0: not at all); -1 when none came.
   using ByteReader = std::function<int(int timeout_ms)>;
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // How the terminal sends a character outside ASCII: in UTF-8, or as one byte (an 8-bit
+  // locale, whose bytes 0xA0-0xFF are those of Latin-1).
+  enum class Characters { utf8, eight_bit };
 
   // The most text a paste may hold: about a full tape of amounts. A longer one is cut short.
   static constexpr std::size_t paste_limit = 8192;
@@ -30,8 +33,9 @@ class KeyDecoder {
   static constexpr std::chrono::milliseconds paste_pause{2000};
 
   explicit KeyDecoder(
-      int escape_delay_ms = 25, Clock clock = [] { return std::chrono::steady_clock::now(); })
-      : escape_delay_ms_(escape_delay_ms), clock_(std::move(clock)) {}
+      int escape_delay_ms = 25, Characters characters = Characters::utf8,
+      Clock clock = [] { return std::chrono::steady_clock::now(); })
+      : escape_delay_ms_(escape_delay_ms), characters_(characters), clock_(std::move(clock)) {}
 
   // The next key, or the empty text when no byte waits or a paste is still arriving.
   std::string next_key(const ByteReader& read);
@@ -44,6 +48,7 @@ class KeyDecoder {
   bool decode_escape(const ByteReader& read, std::string& key);
   bool decode_csi(const ByteReader& read, std::string& key);
   bool decode_ss3(const ByteReader& read, std::string& key);
+  bool decode_non_ascii(int byte, const ByteReader& read, std::string& key);
   // Drops a sequence that ended on the given byte. An Esc that broke it off begins the next key.
   bool drop_sequence(int last_byte);
   int next_byte(const ByteReader& read, int timeout_ms);
@@ -53,6 +58,7 @@ class KeyDecoder {
   void keep_in_paste(std::string_view text);
 
   int escape_delay_ms_;
+  Characters characters_;
   Clock clock_;
   int pushed_back_ = -1;
 

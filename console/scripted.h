@@ -45,6 +45,7 @@ class ScriptedConsole : public Console {
   std::function<void(std::size_t key_index)> before_key;
   std::time_t now;
   bool monochrome = false;
+  bool too_small = false;  // the window is too small for the face: keys are dropped
   std::vector<Tone> tones;
   MemoryPrinterPort printer_port;
   MemoryJournalPort journal_port;
@@ -52,6 +53,7 @@ class ScriptedConsole : public Console {
 
  protected:
   std::string poll_key() override;
+  bool window_too_small() override { return too_small; }
   void play_tone(int frequency, double ticks) override { tones.push_back({frequency, ticks}); }
 };
 

@@ -8,12 +8,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string_view>
 
 #include "console/glyphs.h"
@@ -98,24 +101,46 @@ int escape_delay_from_environment() {
   return 25;
 }
 
+bool utf8_locale() {
+  return std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
 bool no_colour_requested() {
   const char* value = std::getenv("NO_COLOR");
   return value != nullptr && *value != '\0';
 }
 
+// How a PC attribute byte is shown: curses attributes and a colour pair.
+struct Look {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+};
+
+// Light grey on black: what is drawn outside the face, the margin of a larger window and the
+// notice of a smaller one.
+constexpr std::uint8_t plain_attribute = 0x07;
+
 }  // namespace
 
 struct TerminalConsole::State {
-  explicit State(int escape_delay) : decoder(escape_delay) {}
+  State(int escape_delay, bool utf8_characters)
+      : utf8(utf8_characters),
+        decoder(escape_delay,
+                utf8 ? KeyDecoder::Characters::utf8 : KeyDecoder::Characters::eight_bit) {}
 
   void start_colours();
+  Look look_of(std::uint8_t attr) const;
+  void clear_window();
   void present(const CellScreen& screen);
   void draw_cell(int y, int x, const Cell& cell);
+  static bool too_small_for_face() {
+    return LINES < CellScreen::rows || COLS < CellScreen::columns;
+  }
   void show_too_small_notice();
   void resize();
   int read_byte(int timeout_ms);
 
-  bool utf8 = false;
+  bool utf8;
   bool monochrome = false;
   bool sixteen_colours = false;  // bright colours as colours, not bold
   bool pair_zero_used = false;   // 64 pairs: black on black is pair 0
@@ -128,7 +153,7 @@ struct TerminalConsole::State {
   // What the terminal shows, to send only the cells that changed.
   std::array<Cell, CellScreen::rows * CellScreen::columns> shown{};
   bool shown_valid = false;
-  bool too_small = false;
+  bool notice_shown = false;
   int cursor_shown = -1;
   int top = 0;
   int left = 0;
@@ -148,7 +173,8 @@ void TerminalConsole::State::start_colours() {
     }
     return;
   }
-  // Eight colours: bright foregrounds become their base colour in bold.
+  // Eight colours: bright foregrounds become their base colour in bold. With only 64 pairs, black
+  // on black takes pair 0, which then is no longer the terminal's own colours.
   pair_zero_used = COLOR_PAIRS <= 64;
   if (pair_zero_used) assume_default_colors(COLOR_BLACK, COLOR_BLACK);
   for (int background = 0; background < 8; ++background) {
@@ -160,20 +186,17 @@ void TerminalConsole::State::start_colours() {
   }
 }
 
-void TerminalConsole::State::draw_cell(int y, int x, const Cell& cell) {
-  const int foreground = cell.attr & 0x0F;
-  const int background = (cell.attr >> 4) & 0x07;
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-  if (monochrome) {
-    if (background != 0) attrs = A_REVERSE;
-  } else if (sixteen_colours) {
-    pair = static_cast<short>(1 + foreground + 16 * background);
-  } else {
-    pair = static_cast<short>((foreground & 7) + 8 * background + (pair_zero_used ? 0 : 1));
-    if (foreground >= 8) attrs = A_BOLD;
-  }
+Look TerminalConsole::State::look_of(std::uint8_t attr) const {
+  const int foreground = attr & 0x0F;
+  const int background = (attr >> 4) & 0x07;
+  if (monochrome) return {background != 0 ? A_REVERSE : A_NORMAL, 0};
+  if (sixteen_colours) return {A_NORMAL, static_cast<short>(1 + foreground + 16 * background)};
+  return {foreground >= 8 ? A_BOLD : A_NORMAL,
+          static_cast<short>((foreground & 7) + 8 * background + (pair_zero_used ? 0 : 1))};
+}
 
+void TerminalConsole::State::draw_cell(int y, int x, const Cell& cell) {
+  const auto [attrs, pair] = look_of(cell.attr);
   if (utf8) {
     const wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
     cchar_t wide{};
@@ -228,30 +251,42 @@ void TerminalConsole::State::draw_cell(int y, int x, const Cell& cell) {
   mvaddch(y, x, glyph | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
 }
 
-void TerminalConsole::State::show_too_small_notice() {
+// Clears the whole window in the plain colours. Not in pair 0: on an eight-colour terminal that is
+// black on black, and the notice would be invisible.
+void TerminalConsole::State::clear_window() {
+  const Look plain = look_of(plain_attribute);
+  bkgdset(' ' | plain.attrs | static_cast<chtype>(COLOR_PAIR(plain.pair)));
   erase();
-  const std::string_view lines[] = {"Quelbex Calculator needs a window", "of at least 80 x 25."};
-  int y = LINES / 2 - 1;
+  bkgdset(' ');
+}
+
+void TerminalConsole::State::show_too_small_notice() {
+  clear_window();
+  const Look plain = look_of(plain_attribute);
+  attr_set(plain.attrs, plain.pair, nullptr);
+  const std::string_view lines[] = {"Quelbex Calculator needs a window", "of at least 80 x 25.",
+                                    "Until it is enlarged, keys are ignored."};
+  int y = std::max(0, (LINES - static_cast<int>(std::size(lines))) / 2);
   for (std::string_view line : lines) {
-    const int x =
-        COLS > static_cast<int>(line.size()) ? (COLS - static_cast<int>(line.size())) / 2 : 0;
-    mvaddnstr(y++, x, line.data(), static_cast<int>(line.size()));
+    const int length = std::min(static_cast<int>(line.size()), COLS);
+    mvaddnstr(y++, (COLS - length) / 2, line.data(), length);
   }
+  attr_set(A_NORMAL, 0, nullptr);
   curs_set(0);
   cursor_shown = 0;
 }
 
 void TerminalConsole::State::present(const CellScreen& screen) {
-  if (LINES < CellScreen::rows || COLS < CellScreen::columns) {
-    if (!too_small) show_too_small_notice();
-    too_small = true;
+  if (too_small_for_face()) {
+    if (!notice_shown) show_too_small_notice();
+    notice_shown = true;
     shown_valid = false;
     refresh();
     return;
   }
   if (!shown_valid) {
-    erase();
-    too_small = false;
+    clear_window();
+    notice_shown = false;
     top = (LINES - CellScreen::rows) / 2;
     left = (COLS - CellScreen::columns) / 2;
   }
@@ -282,7 +317,7 @@ void TerminalConsole::State::resize() {
   }
   clearok(curscr, TRUE);
   shown_valid = false;
-  too_small = false;
+  notice_shown = false;
 }
 
 int TerminalConsole::State::read_byte(int timeout_ms) {
@@ -301,11 +336,11 @@ int TerminalConsole::State::read_byte(int timeout_ms) {
 }
 
 TerminalConsole::TerminalConsole(PrinterPort& printer, JournalPort& journal)
-    : Console(printer, journal), state_(std::make_unique<State>(escape_delay_from_environment())) {
+    : Console(printer, journal),
+      state_(std::make_unique<State>(escape_delay_from_environment(), utf8_locale())) {
   State& s = *state_;
   termios saved{};
   ::tcgetattr(STDIN_FILENO, &saved);
-  s.utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
 
   // Resizes and the signals that end the program arrive as input, never as interruptions.
   sigset_t handled;
@@ -345,6 +380,10 @@ std::string TerminalConsole::poll_key() {
   std::string key = s.decoder.next_key([&s](int timeout_ms) { return s.read_byte(timeout_ms); });
   if (key == keys::paste) hold_paste(s.decoder.take_paste());
   return key;
+}
+
+bool TerminalConsole::window_too_small() {
+  return State::too_small_for_face();
 }
 
 bool TerminalConsole::wait_for_input() {

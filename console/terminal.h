@@ -27,6 +27,7 @@ class TerminalConsole : public Console {
 
  protected:
   std::string poll_key() override;
+  bool window_too_small() override;
   void play_tone(int frequency, double ticks) override;
 
  private:

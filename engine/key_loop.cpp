@@ -102,6 +102,9 @@ void dispatch_key(Machine& m, Console& con, std::string_view key) {
   if (is_char(key, 27)) return confirm_exit(m, con);
   if (is_scan(key, keys::scan_up)) return scroll_back(m, con);
   if (is_scan(key, keys::scan_down)) return scroll_forward(m, con);
+  if (is_scan(key, keys::scan_page_up)) return page_back(m, con);
+  if (is_scan(key, keys::scan_page_down)) return page_forward(m, con);
+  if (is_scan(key, keys::scan_home)) return scroll_to_start(m, con);
   if (keys::is_function_key(key, 8)) return confirm_clear(m, con);
   if (is_letter(key, 'P')) return print_tape(m, con);
   if (keys::is_function_key(key, 9)) return edit_tape(m, con);

@@ -1,5 +1,7 @@
 #include "tape/window.h"
 
+#include <algorithm>
+
 #include "console/console.h"
 #include "engine/limits.h"
 #include "engine/machine.h"
@@ -47,20 +49,56 @@ void start_review(Machine& m, Console& con) {
   m.review_floor = m.total_taken == 1 ? m.previous_group_start : m.group_start;
 }
 
-void scroll_back(Machine& m, Console& con) {
+namespace {
+
+constexpr int window_lines = 4;
+
+// How many lines Up can still go back: row 2 may show no line before the group.
+int lines_before_view(const Machine& m) {
+  return m.review_line - (window_lines - 1) - m.review_floor;
+}
+
+void scroll_back_by(Machine& m, Console& con, int lines) {
   if (m.review_line == 0) start_review(m, con);
-  // Row 2 would show a line that lies before the group.
-  if (m.review_line - 4 < m.review_floor) return error_beep(con);
-  --m.review_line;
-  scroll_tape_window(m, con, CellScreen::scroll_down);
-  draw_tape_line(m, con, 2, m.review_line - 3, m.review_floor);
+  for (int i = 0; i < lines; ++i) {
+    if (lines_before_view(m) <= 0) return error_beep(con);
+    --m.review_line;
+    scroll_tape_window(m, con, CellScreen::scroll_down);
+    draw_tape_line(m, con, 2, m.review_line - (window_lines - 1), m.review_floor);
+  }
+}
+
+void scroll_forward_by(Machine& m, Console& con, int lines) {
+  for (int i = 0; i < lines; ++i) {
+    if (m.review_line == 0 || m.review_line >= m.tape_count) return error_beep(con);
+    ++m.review_line;
+    scroll_tape_window(m, con, CellScreen::scroll_up);
+    draw_tape_line(m, con, 5, m.review_line, m.review_floor);
+  }
+}
+
+}  // namespace
+
+void scroll_back(Machine& m, Console& con) {
+  scroll_back_by(m, con, 1);
 }
 
 void scroll_forward(Machine& m, Console& con) {
-  if (m.review_line == 0 || m.review_line >= m.tape_count) return error_beep(con);
-  ++m.review_line;
-  scroll_tape_window(m, con, CellScreen::scroll_up);
-  draw_tape_line(m, con, 5, m.review_line, m.review_floor);
+  scroll_forward_by(m, con, 1);
+}
+
+void page_back(Machine& m, Console& con) {
+  scroll_back_by(m, con, window_lines);
+}
+
+void page_forward(Machine& m, Console& con) {
+  scroll_forward_by(m, con, window_lines);
+}
+
+void scroll_to_start(Machine& m, Console& con) {
+  if (m.review_line == 0) start_review(m, con);
+  // Where Up could not move at all, Home beeps as Up would.
+  scroll_back_by(m, con, std::max(lines_before_view(m), 1));
 }
 
 void end_review(Machine& m, Console& con) {

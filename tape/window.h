@@ -24,5 +24,10 @@ void start_review(Machine& m, Console& con);
 void scroll_back(Machine& m, Console& con);
 void scroll_forward(Machine& m, Console& con);
 void end_review(Machine& m, Console& con);
+// PgUp and PgDn: a window's height back or forward, as that many Up or Down presses would go,
+// stopping with one beep where they would beep. Home: back as far as Up can go.
+void page_back(Machine& m, Console& con);
+void page_forward(Machine& m, Console& con);
+void scroll_to_start(Machine& m, Console& con);
 
 }  // namespace quelbex

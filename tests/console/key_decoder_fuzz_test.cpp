@@ -99,11 +99,14 @@ std::vector<Token> sequences() {
   for (const char* end : {"\x1b[4~", "\x1b[8~", "\x1b[F", "\x1bOF", "\x1b[1F"}) {
     known.push_back({end, {ext(keys::scan_end)}});
   }
+  for (const char* home : {"\x1b[1~", "\x1b[7~"}) known.push_back({home, {ext(keys::scan_home)}});
+  known.push_back({"\x1b[5~", {ext(keys::scan_page_up)}});
+  known.push_back({"\x1b[6~", {ext(keys::scan_page_down)}});
   known.push_back({"\x1b[21;3~", {ext(keys::scan_alt_f10)}});
   const std::pair<char, int> cursor[] = {
       {'A', keys::scan_up},     {'B', keys::scan_down},   {'C', keys::scan_right},
-      {'D', keys::scan_left},   {'P', keys::scan_f1},     {'Q', keys::scan_f1 + 1},
-      {'R', keys::scan_f1 + 2}, {'S', keys::scan_f1 + 3},
+      {'D', keys::scan_left},   {'H', keys::scan_home},   {'P', keys::scan_f1},
+      {'Q', keys::scan_f1 + 1}, {'R', keys::scan_f1 + 2}, {'S', keys::scan_f1 + 3},
   };
   for (const auto& [final, scan] : cursor) {
     for (const char* intro : {"\x1b[", "\x1b[1", "\x1bO"}) {
@@ -187,6 +190,8 @@ TEST(KeyDecoderFuzz, AMillionBytesOfRealInputGiveTheirKeysAndReadNoFurther) {
        {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\x85", "\xff"}) {
     tokens.push_back({outside_ascii, {}});
   }
+  tokens.push_back({"\xc3\xa3", {ext(keys::scan_alt_c)}});  // xterm's eight-bit Alt-C
+  tokens.push_back({"\xc3\x83", {ext(keys::scan_alt_c)}});
   const Token lone_esc{"\x1b", {"\x1b"}};
 
   for (const std::uint32_t seed : {1u, 2u}) {
@@ -226,13 +231,14 @@ TEST(KeyDecoderFuzz, AMillionRandomBytesGiveOnlyKeysAndBreakCleanlyAtPauses) {
     if (b != '\n' && b != 0x7f) valid.insert(std::string(1, char(b)));
   }
   for (int scan : {keys::scan_alt_c, keys::scan_up, keys::scan_down, keys::scan_left,
-                   keys::scan_right, keys::scan_end, keys::scan_alt_f10}) {
+                   keys::scan_right, keys::scan_home, keys::scan_end, keys::scan_page_up,
+                   keys::scan_page_down, keys::scan_alt_f10}) {
     valid.insert(ext(scan));
   }
   for (int n = 0; n < 10; ++n) valid.insert(ext(keys::scan_f1 + n));
 
   // Bytes weighted towards the ones sequences are made of.
-  const std::string_view common = "\x1b\x1b\x1b\x1b[[[[OO0123456789;;~~ABCDFPQRSpqyMmck\r\x7f";
+  const std::string_view common = "\x1b\x1b\x1b\x1b[[[[OO0123456789;;~~ABCDFHPQRSpqyMmck\r\x7f";
   for (const std::uint32_t seed : {7u, 8u}) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);

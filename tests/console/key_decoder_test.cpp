@@ -11,9 +11,11 @@
 namespace quelbex {
 namespace {
 
+using Characters = KeyDecoder::Characters;
+
 // Decodes bytes that all arrived at once; a lone Esc is one with nothing after it.
-std::vector<std::string> decode(std::string_view bytes) {
-  KeyDecoder decoder;
+std::vector<std::string> decode(std::string_view bytes, Characters characters = Characters::utf8) {
+  KeyDecoder decoder(25, characters);
   std::size_t at = 0;
   const KeyDecoder::ByteReader read = [&](int) {
     return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1;
@@ -51,6 +53,8 @@ TEST(KeyDecoder, TerminalSequencesGiveKeyTexts) {
       {"F1 linux console", "\x1b[[A", {ext(59)}},
       {"arrows", "\x1b[A\x1b[B\x1bOA\x1b[D\x1b[C", {ext(72), ext(80), ext(72), ext(75), ext(77)}},
       {"End", "\x1b[F\x1bOF\x1b[4~\x1b[8~", {ext(79), ext(79), ext(79), ext(79)}},
+      {"Home", "\x1b[H\x1bOH\x1b[1~\x1b[7~", {ext(71), ext(71), ext(71), ext(71)}},
+      {"PgUp and PgDn", "\x1b[5~\x1b[6~", {ext(73), ext(81)}},
       {"Alt-C",
        "\x1b"
        "c\x1b"
@@ -68,6 +72,42 @@ TEST(KeyDecoder, TerminalSequencesGiveKeyTexts) {
        {"4"}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
+}
+
+// A stock xterm sends Meta as the eighth bit: Alt-C is U+00E3, Alt-Shift-C U+00C3, in UTF-8 or as
+// one byte in an 8-bit locale.
+TEST(KeyDecoder, EightBitMetaGivesAltC) {
+  struct Case {
+    const char* what;
+    Characters characters;
+    std::string bytes;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"UTF-8: U+00E3 and U+00C3", Characters::utf8, "\xc3\xa3\xc3\x83", {ext(46), ext(46)}},
+      {"UTF-8: the neighbours are dropped", Characters::utf8, "\xc3\xa2\xc3\xa4\xc3\x84", {}},
+      {"UTF-8: an overlong U+00E3 is dropped",
+       Characters::utf8,
+       "\xe0\x83\xa3"
+       "5",
+       {"5"}},
+      {"UTF-8: a lone E3 is the start of a broken character",
+       Characters::utf8,
+       "\xe3"
+       "5",
+       {"5"}},
+      {"UTF-8: a broken character leaves the next key whole",
+       Characters::utf8,
+       "\xc3\x1b[A",
+       {ext(72)}},
+      {"8-bit: E3 and C3", Characters::eight_bit, "\xe3\xc3", {ext(46), ext(46)}},
+      {"8-bit: every byte a character",
+       Characters::eight_bit,
+       "\xe9\xa3"
+       "5\xe4",
+       {"5"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes, c.characters), c.keys) << c.what;
 }
 
 TEST(KeyDecoder, NothingWaitingGivesTheEmptyText) {
@@ -111,7 +151,7 @@ class Terminal {
   std::string waiting_;
   std::size_t at_ = 0;
   std::chrono::steady_clock::time_point now_{};
-  KeyDecoder decoder_{25, [this] { return now_; }};
+  KeyDecoder decoder_{25, KeyDecoder::Characters::utf8, [this] { return now_; }};
   KeyDecoder::ByteReader read_ = [this](int) {
     return at_ < waiting_.size() ? static_cast<unsigned char>(waiting_[at_++]) : -1;
   };

@@ -78,5 +78,28 @@ TEST(KeyLoop, IdleSleepsOncePerSecond) {
   EXPECT_EQ(calc.text(5, 8, 11), " 9:30:09 am");
 }
 
+// Nobody can see what a key would do while the window is too small for the face: every key and
+// paste is dropped with a beep, and once the window is large enough the calculator goes on as if
+// they had never been typed.
+TEST(KeyLoop, KeysAreDroppedWhileTheWindowIsTooSmall) {
+  Calculator untouched;
+  untouched.type("72").run();
+  Calculator calc;
+  calc.type("7").shrink_window().type("5+").press({f_key(8), esc, up_key(), page_up_key()});
+  calc.paste("12").type("T").enlarge_window().type("2").run();
+  EXPECT_TRUE(same_screen(calc.con.screen, untouched.con.screen));
+  EXPECT_EQ(calc.con.tones, std::vector<Tone>(8, Tone{600, 0.3}));
+  EXPECT_EQ(calc.m.tape_count, 0);
+}
+
+TEST(KeyLoop, ABoxTakesNoAnswerWhileTheWindowIsTooSmall) {
+  Calculator calc;
+  std::string question;
+  calc.type("7+").press(f_key(8)).shrink_window().type("y").press(enter).enlarge_window();
+  calc.look([&](const CellScreen& s) { question = s.text(13, 10, 34); }).type("n").run();
+  EXPECT_EQ(question, " SURE YOU WISH TO CLEAR (Y/N)?  N ");
+  EXPECT_EQ(calc.m.tape_count, 1);
+}
+
 }  // namespace
 }  // namespace quelbex::testing

@@ -91,6 +91,14 @@ Calculator& Calculator::act(std::function<void(Machine&, Console&)> change) {
   return look([this, change](const CellScreen&) { change(m, con); });
 }
 
+Calculator& Calculator::shrink_window() {
+  return look([this](const CellScreen&) { con.too_small = true; });
+}
+
+Calculator& Calculator::enlarge_window() {
+  return look([this](const CellScreen&) { con.too_small = false; });
+}
+
 Calculator& Calculator::run() {
   run_calculator(m, con);
   return *this;

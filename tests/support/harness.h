@@ -26,6 +26,15 @@ inline std::string down_key() {
 inline std::string end_key() {
   return keys::extended(keys::scan_end);
 }
+inline std::string home_key() {
+  return keys::extended(keys::scan_home);
+}
+inline std::string page_up_key() {
+  return keys::extended(keys::scan_page_up);
+}
+inline std::string page_down_key() {
+  return keys::extended(keys::scan_page_down);
+}
 inline std::string alt_c() {
   return keys::extended(keys::scan_alt_c);
 }
@@ -87,6 +96,9 @@ class Calculator {
   Calculator& look(std::function<void(const CellScreen&)> at);
   // Changes the machine at that same moment: a state that keys alone reach slowly or not at all.
   Calculator& act(std::function<void(Machine&, Console&)> change);
+  // From the key typed next on, the window is too small for the face, or large enough again.
+  Calculator& shrink_window();
+  Calculator& enlarge_window();
 
   // Runs from start-up until the script is used up or the program ends.
   Calculator& run();

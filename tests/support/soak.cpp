@@ -31,6 +31,9 @@ KeyWeights every_key() {
       {idle, 1},
       {up_key(), 3},
       {down_key(), 2},
+      {page_up_key(), 1},
+      {page_down_key(), 0.7},
+      {home_key(), 0.3},
       {end_key(), 0.5},
       {f_key(8), 0.02},
       {f_key(9), 1},
@@ -84,6 +87,12 @@ std::string key_name(const std::string& key) {
         return "Right";
       case keys::scan_end:
         return "End";
+      case keys::scan_home:
+        return "Home";
+      case keys::scan_page_up:
+        return "PgUp";
+      case keys::scan_page_down:
+        return "PgDn";
       case keys::scan_alt_c:
         return "Alt-C";
       case keys::scan_alt_f10:

@@ -104,7 +104,7 @@ TEST(Totals, TheFirstKeyAfterATotal) {
       {"t", true, 4, "            0 "},       {"S", true, 4, "            0 "},
       {"+", true, 5, "            0 "},       {f_key(1), false, 4, "            0 "},
       {"L", false, 4, "            0 "},      {"m", false, 4, "            0 "},
-      {up_key(), false, 4, "            0 "},
+      {up_key(), false, 4, "            0 "}, {page_up_key(), false, 4, "            0 "},
   };
   for (const AfterTotalCase& c : cases) {
     SCOPED_TRACE(c.key);
@@ -210,6 +210,12 @@ TEST(TapeGuards, KeysBeforeTheGuardsStillAct) {
   calc.type(repeated("1+", 998)).press({up_key(), up_key()}).type("l").run();
   EXPECT_EQ(calc.m.review_line, 0);
   EXPECT_TRUE(calc.con.tones.empty());
+
+  Calculator full;
+  full.type(repeated("1+", 998)).type("T").press({page_up_key(), page_up_key(), page_down_key()});
+  full.run();
+  EXPECT_EQ(full.m.review_line, 996);
+  EXPECT_TRUE(full.con.tones.empty());
 }
 
 TEST(TapeGuards, TheBoxesAnswerTheirKeys) {

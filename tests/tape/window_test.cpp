@@ -27,27 +27,60 @@ const Tone beep{600, 0.3};
 struct ScrollCase {
   const char* name;
   std::string amounts;
-  std::vector<std::string> arrows;  // "U" or "D"
+  std::string scrolls;  // U and D: Up and Down; < and >: PgUp and PgDn; H: Home
   Rows shown;
   std::size_t beeps;
 };
 
+std::string scroll_key(char c) {
+  switch (c) {
+    case 'U':
+      return up_key();
+    case 'D':
+      return down_key();
+    case '<':
+      return page_up_key();
+    case '>':
+      return page_down_key();
+    default:
+      return home_key();
+  }
+}
+
+const std::string ten_lines = "1+2+3+4+5+6+7+8+9+10+";
+const std::string twelve_lines = ten_lines + "11+12+";
+
 TEST(TapeWindow, ScrollingOverTheGroup) {
   const ScrollCase cases[] = {
-      {"empty tape", "", {"U"}, {"", "", "", ""}, 1},
-      {"four lines", "1+2+3+4+", {"U"}, {"1", "2", "3", "4"}, 1},
-      {"five lines", "1+2+3+4+5+", {"U"}, {"1", "2", "3", "4"}, 0},
-      {"past the start", "1+2+3+4+5+", {"U", "U"}, {"1", "2", "3", "4"}, 1},
-      {"back again", "1+2+3+4+5+", {"U", "D"}, {"2", "3", "4", "5"}, 0},
-      {"past the newest", "1+2+3+4+5+", {"U", "D", "D"}, {"2", "3", "4", "5"}, 1},
-      {"nothing to go forward to", "1+2+3+4+5+", {"D"}, {"2", "3", "4", "5"}, 1},
-      {"six lines", "1+2+3+4+5+6+", {"U", "U", "U"}, {"1", "2", "3", "4"}, 1},
+      {"empty tape", "", "U", {"", "", "", ""}, 1},
+      {"four lines", "1+2+3+4+", "U", {"1", "2", "3", "4"}, 1},
+      {"five lines", "1+2+3+4+5+", "U", {"1", "2", "3", "4"}, 0},
+      {"past the start", "1+2+3+4+5+", "UU", {"1", "2", "3", "4"}, 1},
+      {"back again", "1+2+3+4+5+", "UD", {"2", "3", "4", "5"}, 0},
+      {"past the newest", "1+2+3+4+5+", "UDD", {"2", "3", "4", "5"}, 1},
+      {"nothing to go forward to", "1+2+3+4+5+", "D", {"2", "3", "4", "5"}, 1},
+      {"six lines", "1+2+3+4+5+6+", "UUU", {"1", "2", "3", "4"}, 1},
+
+      {"PgUp: four lines back", twelve_lines, "<", {"5", "6", "7", "8"}, 0},
+      {"PgUp twice reaches the start", twelve_lines, "<<", {"1", "2", "3", "4"}, 0},
+      {"PgUp at the start", twelve_lines, "<<<", {"1", "2", "3", "4"}, 1},
+      {"PgUp stops at the start", ten_lines, "<<", {"1", "2", "3", "4"}, 1},
+      {"PgUp with nothing before the window", "1+2+3+4+", "<", {"1", "2", "3", "4"}, 1},
+      {"PgUp on an empty tape", "", "<", {"", "", "", ""}, 1},
+      {"PgDn: four lines forward", twelve_lines, "<<>", {"5", "6", "7", "8"}, 0},
+      {"PgDn stops at the newest", ten_lines, "<<>>", {"7", "8", "9", "10"}, 2},
+      {"PgDn with nothing scrolled back", twelve_lines, ">", {"9", "10", "11", "12"}, 1},
+      {"Home: back to the start", twelve_lines, "H", {"1", "2", "3", "4"}, 0},
+      {"Home at the start", twelve_lines, "HH", {"1", "2", "3", "4"}, 1},
+      {"Home with nothing before the window", "1+2+3+4+", "H", {"1", "2", "3", "4"}, 1},
+      {"Home on an empty tape", "", "H", {"", "", "", ""}, 1},
+      {"Down after Home", twelve_lines, "HD", {"2", "3", "4", "5"}, 0},
   };
   for (const ScrollCase& c : cases) {
     SCOPED_TRACE(c.name);
     Calculator calc;
     calc.type(c.amounts);
-    for (const auto& arrow : c.arrows) calc.press(arrow == "U" ? up_key() : down_key());
+    for (const char scroll : c.scrolls) calc.press(scroll_key(scroll));
     calc.run();
     EXPECT_EQ(window_values(calc.con.screen), c.shown);
     EXPECT_EQ(calc.con.tones, std::vector<Tone>(c.beeps, beep));
@@ -64,17 +97,24 @@ TEST(TapeWindow, TheReviewStaysOnUntilAnotherKey) {
   EXPECT_EQ(printing.m.review_line, 4);
 }
 
+// Every scrolling key leaves the review open; the next other key brings back the view and acts.
 TEST(TapeWindow, TheNextKeyBringsBackTheViewAndActs) {
-  Calculator calc;
-  CellScreen before;
-  calc.type("1+2+3+4+5+6+").look([&](const CellScreen& s) { before = s; });
-  calc.press(up_key()).press(up_key()).type("7").run();
-  const AreaImage was = before.save_area(2, 23, 4, 24);
-  const AreaImage is = calc.con.screen.save_area(2, 23, 4, 24);
-  EXPECT_EQ(is.characters, was.characters);
-  EXPECT_EQ(is.attributes, was.attributes);
-  EXPECT_EQ(calc.m.review_line, 0);
-  EXPECT_EQ(calc.text(7, 30, 14), "            7 ");
+  for (const std::string scrolls : {"UU", "<", "H", "<<>", "HD"}) {
+    SCOPED_TRACE(scrolls);
+    Calculator calc;
+    CellScreen before;
+    int review_line = 0;
+    calc.type(ten_lines).look([&](const CellScreen& s) { before = s; });
+    for (const char scroll : scrolls) calc.press(scroll_key(scroll));
+    calc.act([&](Machine& m, Console&) { review_line = m.review_line; }).type("7").run();
+    EXPECT_NE(review_line, 0);
+    const AreaImage was = before.save_area(2, 23, 4, 24);
+    const AreaImage is = calc.con.screen.save_area(2, 23, 4, 24);
+    EXPECT_EQ(is.characters, was.characters);
+    EXPECT_EQ(is.attributes, was.attributes);
+    EXPECT_EQ(calc.m.review_line, 0);
+    EXPECT_EQ(calc.text(7, 30, 14), "            7 ");
+  }
 }
 
 TEST(TapeWindow, ScrolledLinesAreDrawnInTheWindowColours) {

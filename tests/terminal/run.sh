@@ -156,8 +156,10 @@ keys Enter
 settle
 check "the main Enter completes 3*5" shows 5 "MU=                15 "
 
-# The adding machine: the decimal redraw, scrolling back and the tape guards.
+# The adding machine: the decimal redraw, scrolling back and paging, and the tape guards.
 check "adding machine and tape guards" bash "$here/tape.sh" "$binary"
+# xterm, the Linux console and monochrome: the notice of a small window, xterm's Alt-C.
+check "other terminals" bash "$here/terminals.sh" "$binary"
 check "chain operations, hexadecimal, memory, functions, F10" bash "$here/functions.sh" "$binary"
 check "tape editor" bash "$here/editor.sh" "$binary"
 check "bracketed paste" bash "$here/paste.sh" "$binary"

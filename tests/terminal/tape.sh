@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The adding machine in a real terminal: the decimal redraw, the tape guards at 998 and 1000
-# lines, and scrolling back. Usage: tape.sh path/to/quelbex
+# lines, and scrolling back, by lines and by pages. Usage: tape.sh path/to/quelbex
 set -euo pipefail
 source "$(dirname "$0")/lib.sh" tape "${1:-build/quelbex}"
 
@@ -34,6 +34,23 @@ tm send-keys -t "$session" 9
 settle
 expect_row 5 "5.00 " "the next key brings back the view"
 expect_row 7 "9 " "and then acts"
+
+# Nine lines: 5.00 2.25 3.00 4.00 5.00 9.00 6.00 7.00 8.00.
+tm send-keys -t "$session" -l "+6+7+8+"
+tm send-keys -t "$session" PPage
+settle
+expect_row 2 "2.25 " "PgUp goes back four lines"
+expect_row 5 "5.00 " "PgUp shows four lines"
+tm send-keys -t "$session" Home
+settle
+expect_row 2 "5.00 " "Home goes back to the first line of the group"
+expect_row 3 "2.25 " "Home shows the first four lines"
+tm send-keys -t "$session" NPage
+settle
+expect_row 5 "7.00 " "PgDn goes forward four lines"
+tm send-keys -t "$session" End
+settle
+expect_row 5 "8.00 " "End brings back the newest lines"
 
 tm send-keys -t "$session" F8
 settle
