@@ -33,8 +33,13 @@ fail() {
   screen
   exit 1
 }
-expect_row() {  # expect_row ROW TEXT WHAT: the row must contain the text
-  row "$1" | grep -qF -- "$2" || fail "$3: row $1 lacks '$2'"
+expect_row() {  # expect_row ROW TEXT WHAT: the row must come to contain the text within 5 s
+  # A loaded machine may draw late; waiting for the text keeps the check from failing on that.
+  for _ in $(seq 50); do
+    row "$1" | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  fail "$3: row $1 lacks '$2'"
 }
 
 # Checks that are counted, the suite going on after a failure; `finish` reports them.
