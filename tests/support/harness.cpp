@@ -24,6 +24,57 @@ TemporaryDirectory::~TemporaryDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+std::string key_name(const std::string& key) {
+  if (key.empty()) return "(idle)";
+  if (key == keys::paste) return "Paste";
+  if (keys::is_extended(key)) {
+    const int scan = keys::scan_code(key);
+    if (scan >= keys::scan_f1 && scan < keys::scan_f1 + 10) {
+      return "F" + std::to_string(scan - keys::scan_f1 + 1);
+    }
+    switch (scan) {
+      case keys::scan_up:
+        return "Up";
+      case keys::scan_down:
+        return "Down";
+      case keys::scan_left:
+        return "Left";
+      case keys::scan_right:
+        return "Right";
+      case keys::scan_end:
+        return "End";
+      case keys::scan_alt_c:
+        return "Alt-C";
+      case keys::scan_alt_f10:
+        return "Alt-F10";
+      case keys::scan_home:
+        return "Home";
+      case keys::scan_page_up:
+        return "PgUp";
+      case keys::scan_page_down:
+        return "PgDn";
+      case 83:
+        return "Delete";
+      default:
+        return "scan" + std::to_string(scan);
+    }
+  }
+  switch (key[0]) {
+    case '\r':
+      return "Enter";
+    case '\x1b':
+      return "Esc";
+    case '\b':
+      return "Backspace";
+    case '\t':
+      return "Tab";
+    case ' ':
+      return "Space";
+    default:
+      return key;
+  }
+}
+
 ::testing::AssertionResult same_screen(const CellScreen& a, const CellScreen& b) {
   for (int row = 1; row <= CellScreen::rows; ++row) {
     for (int column = 1; column <= CellScreen::columns; ++column) {

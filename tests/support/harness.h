@@ -45,6 +45,9 @@ inline const std::string esc{"\x1b"};
 inline const std::string enter{"\r"};
 inline const std::string idle{};  // a second in which nothing is pressed
 
+// A key as a person would write it down, for the record of a failed run.
+std::string key_name(const std::string& key);
+
 // The 18-character value field as a user sees it: right-aligned, the sign position last.
 inline std::string field(std::string_view shown) {
   return std::string(18 - shown.size(), ' ') + std::string(shown);

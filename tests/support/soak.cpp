@@ -68,55 +68,6 @@ std::vector<std::string> keys_of(std::string_view characters) {
   return out;
 }
 
-// A key as a person would write it down.
-std::string key_name(const std::string& key) {
-  if (key.empty()) return "(idle)";
-  if (keys::is_extended(key)) {
-    const int scan = keys::scan_code(key);
-    if (scan >= keys::scan_f1 && scan < keys::scan_f1 + 10) {
-      return "F" + std::to_string(scan - keys::scan_f1 + 1);
-    }
-    switch (scan) {
-      case keys::scan_up:
-        return "Up";
-      case keys::scan_down:
-        return "Down";
-      case keys::scan_left:
-        return "Left";
-      case keys::scan_right:
-        return "Right";
-      case keys::scan_end:
-        return "End";
-      case keys::scan_home:
-        return "Home";
-      case keys::scan_page_up:
-        return "PgUp";
-      case keys::scan_page_down:
-        return "PgDn";
-      case keys::scan_alt_c:
-        return "Alt-C";
-      case keys::scan_alt_f10:
-        return "Alt-F10";
-      default:
-        return "scan" + std::to_string(scan);
-    }
-  }
-  switch (key[0]) {
-    case '\r':
-      return "Enter";
-    case '\x1b':
-      return "Esc";
-    case '\b':
-      return "Backspace";
-    case '\t':
-      return "Tab";
-    case ' ':
-      return "Space";
-    default:
-      return key;
-  }
-}
-
 // Draws the random keys one by one, as the run goes, so that a key can suit the state: the
 // question whether to leave is never answered yes, and a full tape is cleared now and then
 // instead of holding the run in its box.
