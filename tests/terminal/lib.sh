@@ -11,7 +11,17 @@ socket="$work/tmux.sock"
 session=q
 passed=0
 failed=0
-trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+# The calculator may still be writing its journal or tape copy as its server goes: the work
+# directory is removed once it has finished.
+cleanup() {
+  tmux -S "$socket" kill-server 2>/dev/null
+  for _ in $(seq 50); do
+    rm -rf "$work" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 tm() { tmux -S "$socket" "$@"; }
 screen() { tm capture-pane -p -t "$session" 2>/dev/null; }
