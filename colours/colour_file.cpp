@@ -11,6 +11,7 @@
 #include <string>
 
 #include "colours/scheme.h"
+#include "console/write_all.h"
 #include "engine/machine.h"
 
 namespace quelbex {
@@ -42,16 +43,6 @@ bool read_record(const char* path, ColourRecord& record) {
   ::close(fd);
   if (got < 7) return false;
   for (std::size_t i = 0; i < record.size(); ++i) record[i] = bytes[i];
-  return true;
-}
-
-bool write_all(int fd, const unsigned char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, bytes, length);
-    if (n <= 0) return false;
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
   return true;
 }
 
@@ -132,13 +123,13 @@ bool save_colour_file(const ColourRecord& record) {
   }
   bool written = ::fchmod(fd, mode) == 0;
 
-  unsigned char bytes[7];
-  for (std::size_t i = 0; i < record.size(); ++i) bytes[i] = record[i];
+  char bytes[7];
+  for (std::size_t i = 0; i < record.size(); ++i) bytes[i] = static_cast<char>(record[i]);
   bytes[5] = '\r';
   bytes[6] = '\n';
   // The data is on the disk before the rename makes it the colour file: a power cut leaves the
   // old file or the new one, never an empty one.
-  written = written && write_all(fd, bytes, sizeof bytes) && ::fsync(fd) == 0;
+  written = written && write_all(fd, {bytes, sizeof bytes}) && ::fsync(fd) == 0;
   written = (::close(fd) == 0) && written;
   written = written && std::rename(temporary.c_str(), target->c_str()) == 0;
   if (!written) {

@@ -34,10 +34,6 @@ constexpr int echo_column = 59;
 // The two boxes of this dialog that stand alone are 50 cells wide.
 constexpr int message_box_width = 50;
 
-std::string repeat(char c, int n) {
-  return std::string(static_cast<std::size_t>(n), c);
-}
-
 // Colours may change only on an empty tape. Shows the notice until any key comes.
 void show_clear_first_notice(Machine& m, Console& con) {
   m.popup_save = con.save_area(12, 27, 4, message_box_width);

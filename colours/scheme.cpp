@@ -1,14 +1,14 @@
 #include "colours/scheme.h"
 
+#include "console/cp437.h"
 #include "engine/machine.h"
 
 namespace quelbex {
 
 namespace {
 
-std::string repeat(char c, int n) {
-  return std::string(static_cast<std::size_t>(n), c);
-}
+using cp437::repeat;
+
 char byte(int value) {
   return static_cast<char>(value);
 }

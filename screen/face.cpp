@@ -13,10 +13,6 @@ namespace {
 
 using namespace cp437;
 
-std::string repeat(char c, int n) {
-  return std::string(static_cast<std::size_t>(n), c);
-}
-
 struct Colours {
   int foreground;
   int background;

@@ -128,7 +128,7 @@ TEST(Adding, TheRedrawLeavesOperationLinesAndBlanksEarlierGroups) {
   Calculator calc;
   calc.type("7+T").press("y").run();  // lines 1-3; the next group starts at 4
   Machine& m = calc.m;
-  ScriptedConsole& con = calc.con;
+  MemoryConsole& con = calc.con;
   append_tape_line(m, 2.5, 'C', 3);
   show_new_tape_line(m, con);
   ASSERT_EQ(calc.text(5, 24, 22), "MU= " + field("2.500 "));

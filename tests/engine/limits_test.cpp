@@ -43,13 +43,13 @@ TEST(CheckSize, IntegerDigitsAndTheirSeparatorsFitTheDisplayPicture) {
 
 // The scripted console that also keeps the screen as each key arrives, to see a box while it is
 // open.
-class WatchedConsole : public ScriptedConsole {
+class WatchedConsole : public MemoryConsole {
  public:
   std::vector<CellScreen> seen;
 
  protected:
   std::string poll_key() override {
-    std::string key = ScriptedConsole::poll_key();
+    std::string key = MemoryConsole::poll_key();
     if (!key.empty()) seen.push_back(screen);
     return key;
   }

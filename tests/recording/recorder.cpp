@@ -87,7 +87,7 @@ class Watch {
   explicit Watch(const Calculator& calc) : calc_(calc) {}
 
   Moment now() {
-    const ScriptedConsole& con = calc_.con;
+    const MemoryConsole& con = calc_.con;
     Moment moment;
     Digest cells;
     for (int row = 1; row <= CellScreen::rows; ++row) {
@@ -261,7 +261,7 @@ std::string difference_report(const Scene& scene, const Place& place,
   for (std::size_t i = from; i < place.read; ++i) out << ' ' << step_name(*steps[i]);
   out << "\n";
 
-  const ScriptedConsole& con = calc.con;
+  const MemoryConsole& con = calc.con;
   out << "Tones now: " << con.tones.size();
   if (!con.tones.empty()) out << ", the last " << con.tones.back().frequency << " Hz";
   out << ". Printed now: " << con.printer_port.bytes.size() << " bytes, ending \""

@@ -42,7 +42,7 @@ TEST(Clock, MovesOnWhileIdleAndWhileABoxWaits) {
 
 TEST(Clock, DrawsOnlyWhenTheTimeChanged) {
   Machine m;
-  ScriptedConsole con;
+  MemoryConsole con;
   set_default_colours(m);
   set_colour_scheme(m);
   refresh_clock(m, con);

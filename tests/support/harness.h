@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/scripted.h"
 #include "engine/machine.h"
+#include "tests/support/memory_console.h"
 
 namespace quelbex::testing {
 
@@ -113,7 +113,7 @@ class Calculator {
   std::uint8_t glyph(int row, int column) const { return con.screen.cell(row, column).ch; }
 
   TemporaryDirectory directory;
-  ScriptedConsole con;
+  MemoryConsole con;
   Machine m;
 };
 
