@@ -10,7 +10,7 @@
 #include "console/local_time.h"
 #include "console/printer_ports.h"
 #include "engine/machine.h"
-#include "tape/print.h"
+#include "engine/printout.h"
 
 namespace quelbex {
 

@@ -9,7 +9,7 @@
 #include "app/startup.h"
 #include "console/printer_ports.h"
 #include "engine/machine.h"
-#include "tape/print.h"
+#include "engine/printout.h"
 #include "tests/support/memory_console.h"
 
 namespace quelbex {

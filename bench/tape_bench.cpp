@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/key_loop.h"
 #include "app/startup.h"
 #include "console/journal_ports.h"
-#include "engine/key_loop.h"
 #include "engine/machine.h"
 #include "tests/support/memory_console.h"
 

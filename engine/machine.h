@@ -3,28 +3,18 @@
 #include <array>
 #include <string>
 
-#include "colours/scheme.h"
 #include "console/cell_screen.h"
+#include "engine/operations.h"
+#include "engine/scheme.h"
 
 namespace quelbex {
 
 inline constexpr int tape_capacity = 1000;
 inline constexpr int entry_length = 13;
 
-// Pending operations: 1-4 wait for a second operand; 5-9 exist only while a function result is
-// being recorded.
-enum PendingOp : int {
-  op_none = 0,
-  op_multiply = 1,
-  op_divide = 2,
-  op_power = 3,
-  op_percent = 4,
-  op_square_root = 5,
-  op_cosine = 6,
-  op_sine = 7,
-  op_tangent = 8,
-  op_arctangent = 9,
-};
+// What a tape guard hands on to the key loop: the key it was given, or the answer its box got. The
+// key loop carries it out as soon as the key's handler has returned.
+enum class TapeGuardAnswer { none, total, print, clear, scroll_back, scroll_forward, edit, leave };
 
 // The one record of the calculator's state. Arrays indexed by tape line count from 1; element 0
 // is unused so that line n lives at index n.
@@ -98,13 +88,15 @@ struct Machine {
   // The cells under the open pop-up box.
   AreaImage popup_save;
 
+  // What a tape guard handed on, until the key loop carries it out.
+  TapeGuardAnswer tape_guard_answer = TapeGuardAnswer::none;
+
   // Set when the program is to end; every waiting loop checks it.
   bool program_ended = false;
 };
 
-// Empties the registers, the tape and the displays, after marking in the journal where the
-// tape's lines end. Hexadecimal mode, the maximum-decimals setting and the colours stay.
-class Console;
-void clear_machine(Machine& m, Console& con);
+// Empties the registers and the tape. Hexadecimal mode, the maximum-decimals setting and the
+// colours stay.
+void reset_machine(Machine& m);
 
 }  // namespace quelbex

@@ -165,6 +165,9 @@ void draw_function_keys(FacePainter& p) {
 void draw_face(Machine& m, Console& con) {
   con.set_colours(m.colours.outline_colour, 0);
   con.clear_screen();
+  // The date panel is empty now: the next refresh of the clock draws the date and time anew.
+  m.shown_date = " ";
+  m.shown_time = " ";
 
   FacePainter p(m, con);
   draw_top_rows(p);

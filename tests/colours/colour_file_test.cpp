@@ -1,4 +1,4 @@
-#include "colours/colour_file.h"
+#include "engine/colour_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,3 @@
-#include "colours/dialog.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "colours/colour_file.h"
+#include "commands/colour_dialog.h"
+#include "engine/colour_file.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {

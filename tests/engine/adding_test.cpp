@@ -1,9 +1,9 @@
-#include "engine/adding.h"
+#include "commands/adding.h"
 
 #include <gtest/gtest.h>
 
-#include "tape/store.h"
-#include "tape/window.h"
+#include "engine/tape.h"
+#include "screen/tape_window.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {

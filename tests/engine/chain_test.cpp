@@ -1,4 +1,4 @@
-#include "engine/chain.h"
+#include "commands/chain.h"
 
 #include <gtest/gtest.h>
 

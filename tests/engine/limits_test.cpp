@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/key_loop.h"
 #include "app/startup.h"
-#include "engine/key_loop.h"
 #include "engine/pictures.h"
+#include "screen/error_box.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {

@@ -1,10 +1,9 @@
-#include "engine/paste.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "engine/paste_keys.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/value_field.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {

@@ -1,8 +1,7 @@
-#include "functions/hex.h"
-
 #include <gtest/gtest.h>
 
 #include "console/cp437.h"
+#include "engine/hex_text.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {

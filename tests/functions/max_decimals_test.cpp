@@ -1,4 +1,4 @@
-#include "functions/max_decimals.h"
+#include "commands/max_decimals.h"
 
 #include <gtest/gtest.h>
 

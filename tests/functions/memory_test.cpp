@@ -1,4 +1,4 @@
-#include "functions/memory.h"
+#include "commands/memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
-#include "functions/scientific.h"
-
 #include <gtest/gtest.h>
 
+#include "commands/functions.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {

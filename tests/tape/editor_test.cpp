@@ -3,12 +3,12 @@
 #include <array>
 #include <random>
 
-#include "engine/adding.h"
+#include "commands/adding.h"
+#include "engine/hex_text.h"
+#include "engine/journal.h"
 #include "engine/pictures.h"
-#include "functions/hex.h"
-#include "tape/journal.h"
-#include "tape/store.h"
-#include "tape/window.h"
+#include "engine/tape.h"
+#include "screen/tape_window.h"
 #include "tests/support/harness.h"
 #include "tests/support/invariants.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/printer_ports.h"
-#include "tape/store.h"
+#include "engine/tape.h"
 #include "tests/support/harness.h"
 #include "tests/support/stand_in_lp.h"
 

@@ -1,10 +1,9 @@
-#include "tape/store.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/machine.h"
+#include "engine/tape.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {

@@ -1,9 +1,8 @@
-#include "tape/window.h"
-
 #include <gtest/gtest.h>
 
-#include "engine/adding.h"
-#include "tape/store.h"
+#include "commands/adding.h"
+#include "engine/tape.h"
+#include "screen/tape_window.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {
