@@ -45,6 +45,9 @@ inline const std::string esc{"\x1b"};
 inline const std::string enter{"\r"};
 inline const std::string idle{};  // a second in which nothing is pressed
 
+// The tone of a refused key.
+inline const Tone beep{600, 0.3};
+
 // A key as a person would write it down, for the record of a failed run.
 std::string key_name(const std::string& key);
 

@@ -15,7 +15,6 @@
 namespace quelbex::testing {
 namespace {
 
-const Tone beep{600, 0.3};
 const std::string blank_row(22, ' ');
 const std::string blank_message(48, ' ');
 const std::string no_number = "            0 ";

@@ -1,3 +1,5 @@
+#include "commands/colour_dialog.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/colour_dialog.h"
 #include "engine/colour_file.h"
 #include "tests/support/harness.h"
 
@@ -19,7 +20,6 @@ namespace quelbex::testing {
 namespace {
 
 const std::string light_red_record{"\x0c\x0a\x4a\x0a\x0c\r\n", 7};
-const Tone beep{600, 0.3};
 
 std::string colour_file_of(const Calculator& calc) {
   return read_file((calc.directory.path() / colour_file_name).string());

@@ -1,5 +1,5 @@
 // The program's behaviour, recorded key by key for six scenes of a few thousand keys each, and
-// compared with the recording kept in tests/recording/*.txt. A rearrangement of the code that
+// compared with the recording kept in tests/app/recording/*.txt. A rearrangement of the code that
 // should change nothing must leave every recording as it is. When behaviour changes on purpose,
 // record anew and commit the files with the change:
 //
@@ -20,8 +20,8 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "tests/recording/recorder.h"
 #include "tests/support/harness.h"
+#include "tests/support/recorder.h"
 
 namespace quelbex::testing {
 namespace {

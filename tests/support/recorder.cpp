@@ -1,4 +1,4 @@
-#include "tests/recording/recorder.h"
+#include "tests/support/recorder.h"
 
 #include <charconv>
 #include <cstdio>
@@ -353,7 +353,8 @@ std::string recording_text(const Scene& scene, const std::vector<Moment>& moment
   std::string out =
       "# What the calculator showed and sent in the scene \"" + scene.name +
       "\", moment by moment\n"
-      "# (each start-up and each key read). Made by tests/recording; to record it anew:\n"
+      "# (each start-up and each key read). Made by tests/app/recording_test.cpp; to record it "
+      "anew:\n"
       "#   QUELBEX_RECORD=1 build/tests/quelbex_tests --gtest_filter='Recording.*'\n"
       "# A line lists the parts that changed since the line before, \"=\" when none did:\n"
       "# s screen, c cursor (row,column; h when hidden), t tones, p printer, j journal,\n"

@@ -28,7 +28,6 @@ std::string printed_hex(std::string_view code, std::string_view shown) {
 }
 const std::string blank_line = " \r\n";
 const std::string form_feed = "\f\r\n";
-const Tone beep{600, 0.3};
 
 // Does something just before the key typed next is read: an operation line put on the tape, a
 // printer put right, the mode switched.

@@ -1,8 +1,9 @@
+#include "screen/tape_window.h"
+
 #include <gtest/gtest.h>
 
 #include "commands/adding.h"
 #include "engine/tape.h"
-#include "screen/tape_window.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {
@@ -21,7 +22,6 @@ std::vector<std::string> window_values(const CellScreen& s) {
 }
 
 using Rows = std::vector<std::string>;
-const Tone beep{600, 0.3};
 
 struct ScrollCase {
   const char* name;
