@@ -100,8 +100,8 @@ void dispatch_ordinary_key(Machine& m, Console& con, std::string_view key) {
   // Anything else is ignored.
 }
 
-// Every key by the table of its own: the ones that act at any time, then, once the tape has no
-// room left, the tape guards, then the ordinary keys.
+// Every key, in this order: the keys that act at any time; once the tape has no room left, the
+// tape guards; then the ordinary keys.
 void route_key(Machine& m, Console& con, std::string_view key) {
   // Leaving, scrolling, clearing, printing and editing act at any time, even on a full tape.
   if (is_char(key, 27)) return confirm_exit(m, con);

@@ -136,9 +136,7 @@ std::optional<ColourChoice> pick_colours(Machine& m, Console& con) {
     }
 
     const int n = upper - 'A' + 1;  // A = 1 ... O = 15, the colour numbers
-    con.move_cursor(prompt_row, echo_column);
-    con.print_text(std::string(1, upper));
-    con.new_line();
+    print_at(con, prompt_row, echo_column, std::string(1, upper));
 
     if (outline_chosen) return ColourChoice{outline, n};
     outline = n;

@@ -50,7 +50,7 @@ int bar_line(const Machine& m) {
 // The group being edited: right after a total, the group that the total closed (up to its T
 // line); otherwise the current group, up to the newest line.
 int edit_floor(const Machine& m) {
-  return m.total_taken == 1 ? m.previous_group_start : m.group_start;
+  return group_in_view(m);
 }
 int edit_ceiling(const Machine& m) {
   return m.total_taken == 1 ? m.group_start - 1 : m.tape_count;

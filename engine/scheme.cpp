@@ -80,10 +80,11 @@ void set_colour_scheme(ColourScheme& c) {
 
 // Gives each swatch its own colour. The letters and the gaps between swatches keep theirs.
 void reset_swatches(ColourScheme& c) {
-  for (int k = 1; k <= 15; ++k) {
-    const auto p = static_cast<std::size_t>(4 * k - 3 - 1);  // 0-based position of 4k - 3
-    c.swatch_frame_attrs[p] = c.swatch_frame_attrs[p + 1] = c.swatch_frame_attrs[p + 2] = byte(k);
-    c.swatch_letter_attrs[p] = c.swatch_letter_attrs[p + 2] = byte(k);
+  for (int swatch = 1; swatch <= 15; ++swatch) {
+    const auto first = static_cast<std::size_t>(4 * (swatch - 1));  // a swatch and its gap: 4
+    c.swatch_frame_attrs[first] = c.swatch_frame_attrs[first + 1] =
+        c.swatch_frame_attrs[first + 2] = byte(swatch);
+    c.swatch_letter_attrs[first] = c.swatch_letter_attrs[first + 2] = byte(swatch);
   }
 }
 

@@ -31,6 +31,10 @@ int line_decimals(const Machine& m, int line, int group) {
   return m.tape_decimals[line];
 }
 
+int group_in_view(const Machine& m) {
+  return m.total_taken == 1 ? m.previous_group_start : m.group_start;
+}
+
 void close_total_group(Machine& m) {
   m.previous_group_start = m.group_start;
   m.group_start = m.tape_count + 1;

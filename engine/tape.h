@@ -23,4 +23,8 @@ int line_decimals(const Machine& m, int line, int group);
 // Closes the current total group after its T line: the next amounts start a group of their own.
 void close_total_group(Machine& m);
 
+// The first line of the group in view: right after a total, the group that the total closed;
+// otherwise the current group.
+int group_in_view(const Machine& m);
+
 }  // namespace quelbex

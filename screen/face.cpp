@@ -57,9 +57,7 @@ class FacePainter {
  private:
   void put(Colours colours, int row, int column, std::string_view text) {
     con_.set_colours(colours.foreground, colours.background);
-    con_.move_cursor(row, column);
-    con_.print_text(text);
-    con_.new_line();
+    print_at(con_, row, column, text);
   }
 
   Console& con_;

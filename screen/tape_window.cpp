@@ -36,16 +36,11 @@ void record_tape_line(Machine& m, Console& con, double value, char code, int dec
 
 void clear_tape_window(Machine& m, Console& con) {
   con.set_colours(m.colours.display_colour, 0);
-  for (int row = 2; row <= 5; ++row) {
-    con.move_cursor(row, 24);
-    con.print_text("                      ");
-    con.new_line();
-  }
+  for (int row = 2; row <= 5; ++row) print_at(con, row, 24, "                      ");
 }
 
 void redraw_tape_window(Machine& m, Console& con) {
-  // Right after a total the window still shows the group that the total closed.
-  const int group = m.total_taken == 1 ? m.previous_group_start : m.group_start;
+  const int group = group_in_view(m);
   con.set_colours(m.colours.display_colour, 0);
   for (int row = 2; row <= 5; ++row) {
     const int line = m.tape_count - 5 + row;
@@ -59,8 +54,7 @@ void redraw_tape_window(Machine& m, Console& con) {
 void start_review(Machine& m, Console& con) {
   m.saved_tape_window = con.save_area(2, 23, 4, 24);
   m.review_line = m.tape_count;
-  // Right after a total the view stays on the group that the total closed.
-  m.review_floor = m.total_taken == 1 ? m.previous_group_start : m.group_start;
+  m.review_floor = group_in_view(m);
 }
 
 namespace {
