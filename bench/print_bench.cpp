@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/startup.h"
+#include "commands/print.h"
 #include "console/printer_ports.h"
 #include "engine/machine.h"
-#include "engine/printout.h"
 #include "tests/support/memory_console.h"
 
 namespace quelbex {
