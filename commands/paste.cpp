@@ -1,6 +1,7 @@
 #include "commands/paste.h"
 
 #include <optional>
+#include <utility>
 
 #include "console/console.h"
 #include "engine/entry.h"
