@@ -1,28 +1,31 @@
 #include "app/startup.h"
 
-#include "colours/colour_file.h"
-#include "colours/scheme.h"
+#include "app/key_loop.h"
+#include "commands/clear.h"
 #include "console/console.h"
-#include "engine/key_loop.h"
+#include "engine/colour_file.h"
 #include "engine/machine.h"
+#include "engine/scheme.h"
 #include "screen/face.h"
 
 namespace quelbex {
 
 void run_calculator(Machine& m, Console& con) {
-  // Defaults: maximum decimals, colour numbers, the constant texts, an empty tape code.
-  set_default_colours(m);
+  // Defaults: colour numbers, maximum decimals, the constant texts, an empty tape code.
+  set_default_colours(m.colours);
+  m.max_decimals = 6;
+  m.texts = build_constant_texts();
   m.tape_code.assign(tape_capacity + 1, ' ');
 
   // A monochrome display never reads the colour file.
   if (con.display_is_monochrome()) {
-    set_mono_scheme(m);
+    set_mono_scheme(m.colours);
   } else {
-    load_colour_file(m);
+    load_colour_file(m.colours);
   }
   if (m.colours.colour_display == 'Y') {
-    reset_swatches(m);
-    set_colour_scheme(m);
+    reset_swatches(m.colours);
+    set_colour_scheme(m.colours);
   }
 
   draw_face(m, con);

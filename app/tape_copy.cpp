@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "console/local_time.h"
 #include "console/printer_ports.h"
 #include "engine/machine.h"
-#include "tape/print.h"
+#include "engine/printout.h"
 
 namespace quelbex {
 
@@ -19,8 +20,7 @@ namespace {
 constexpr int most_names_tried = 9;
 
 std::string copy_name(std::time_t now, int attempt) {
-  std::tm tm{};
-  ::localtime_r(&now, &tm);
+  const std::tm tm = local_time(now);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
   std::string name = std::string("quelbex-tape-") + stamp;

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/startup.h"
+#include "commands/print.h"
 #include "console/printer_ports.h"
-#include "console/scripted.h"
 #include "engine/machine.h"
-#include "tape/print.h"
+#include "tests/support/memory_console.h"
 
 namespace quelbex {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 // A full tape: 998 amounts of two decimals, their sub-total and total at lines 999 and 1000.
 std::unique_ptr<Machine> full_tape() {
   auto m = std::make_unique<Machine>();
-  ScriptedConsole con;
+  testing::MemoryConsole con;
   for (int i = 0; i < 998; ++i) {
     for (char c : std::string("1234.56+")) con.script.emplace_back(1, c);
   }
@@ -36,7 +36,7 @@ void BM_PrintFullTapeToFile(benchmark::State& state) {
       (std::filesystem::temp_directory_path() / ("quelbex-print-bench-" + std::to_string(getpid())))
           .string();
   FilePrinterPort port(path);
-  ScriptedConsole con;
+  testing::MemoryConsole con;
   con.use_printer_port(port);
   for (auto _ : state) {
     print_tape(*m, con);
@@ -51,7 +51,7 @@ BENCHMARK(BM_PrintFullTapeToFile)->Unit(benchmark::kMillisecond);
 // The same job into memory: what the formatting alone costs.
 void BM_PrintFullTapeToMemory(benchmark::State& state) {
   const auto m = full_tape();
-  ScriptedConsole con;
+  testing::MemoryConsole con;
   for (auto _ : state) {
     con.printer_port.bytes.clear();
     print_tape(*m, con);

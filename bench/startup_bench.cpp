@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/startup.h"
-#include "console/scripted.h"
 #include "engine/machine.h"
+#include "tests/support/memory_console.h"
 
 namespace quelbex {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 void BM_StartUpToTheFace(benchmark::State& state) {
   for (auto _ : state) {
     auto m = std::make_unique<Machine>();
-    ScriptedConsole con;
+    testing::MemoryConsole con;
     run_calculator(*m, con);
     benchmark::DoNotOptimize(con.screen.cell(24, 80));
   }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/key_loop.h"
 #include "app/startup.h"
 #include "console/journal_ports.h"
-#include "console/scripted.h"
-#include "engine/key_loop.h"
 #include "engine/machine.h"
+#include "tests/support/memory_console.h"
 
 namespace quelbex {
 namespace {
@@ -88,7 +88,7 @@ class PreparedTape {
  private:
   std::unique_ptr<Machine> m_ = std::make_unique<Machine>();
   std::unique_ptr<Machine> start_ = std::make_unique<Machine>();
-  std::unique_ptr<ScriptedConsole> con_ = std::make_unique<ScriptedConsole>();
+  std::unique_ptr<testing::MemoryConsole> con_ = std::make_unique<testing::MemoryConsole>();
   CellScreen start_screen_;
   std::size_t batch_start_ = 0;
 };
@@ -136,7 +136,7 @@ void BM_FillTapeAndTotal(benchmark::State& state) {
   BenchJournal journal(journal_to_file(state));
   for (auto _ : state) {
     Machine m;
-    ScriptedConsole con;
+    testing::MemoryConsole con;
     con.use_journal_port(journal.port());
     con.script = keys;
     run_calculator(m, con);

@@ -158,6 +158,13 @@ class Console {
   long tones_sounded_ = 0;
 };
 
+// Prints a text at (row, column) with cursor output in the current colours, and ends the line.
+inline void print_at(Console& con, int row, int column, std::string_view text) {
+  con.move_cursor(row, column);
+  con.print_text(text);
+  con.new_line();
+}
+
 inline std::string Console::read_key_or_paste() {
   ++keys_asked_;
   for (;;) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The code page 437 glyphs that the calculator draws with.
@@ -34,5 +35,10 @@ inline constexpr char single_top_left = static_cast<char>(218);
 
 // The Enter key as the boxes draw it: triangle, line and corner.
 inline constexpr std::string_view enter_symbol = "\x11\xC4\xD9";
+
+// A run of n copies of one glyph: a frame's edge, a row of blanks.
+inline std::string repeat(char glyph, int n) {
+  return std::string(static_cast<std::size_t>(n), glyph);
+}
 
 }  // namespace quelbex::cp437

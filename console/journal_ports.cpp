@@ -56,13 +56,6 @@ std::string journal_directory() {
 
 }  // namespace
 
-std::tm local_time_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&now, &tm);
-  return tm;
-}
-
 FileJournalPort::FileJournalPort(std::string directory, std::function<std::tm()> local_now)
     : directory_(std::move(directory)), local_now_(std::move(local_now)) {}
 

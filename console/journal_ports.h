@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/failures.h"
+#include "console/local_time.h"
 
 namespace quelbex {
 
@@ -26,16 +27,6 @@ class NoJournalPort : public JournalPort {
  public:
   void append(std::string_view) override {}
 };
-
-// Keeps every entry; the scripted console writes here unless a test gives it another port.
-class MemoryJournalPort : public JournalPort {
- public:
-  void append(std::string_view entry) override { text += entry; }
-  std::string text;
-};
-
-// The broken-down local time, the C library's (TZ honoured).
-std::tm local_time_now();
 
 // tape-YYYY-MM-DD.txt in `directory`, named by the local date of the run's first entry. The
 // directory (and any missing parent) is made 0700 and the file 0600, opened with O_APPEND, and

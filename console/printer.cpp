@@ -5,19 +5,6 @@
 
 namespace quelbex {
 
-PrinterReport MemoryPrinterPort::send(std::string_view sent) {
-  PrinterReport report;
-  for (char c : sent) {
-    if (fail_after >= 0 && static_cast<long>(bytes.size()) >= fail_after) {
-      report.outcome = failure;
-      return report;
-    }
-    bytes += c;
-    ++report.accepted;
-  }
-  return report;
-}
-
 PrinterReport Printer::printer_text(std::string_view text, std::size_t from) {
   if (from == 0) start_column_ = column_;
   laid_out_.clear();

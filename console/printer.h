@@ -36,23 +36,6 @@ class PrinterPort : public FailureReasons {
   virtual void cancel_job() {}
 };
 
-// Keeps every byte it takes, and can be told to stop taking them after a number of bytes.
-class MemoryPrinterPort : public PrinterPort {
- public:
-  PrinterReport send(std::string_view bytes) override;
-  PrinterOutcome end_job() override {
-    ++jobs_ended;
-    return PrinterOutcome::accepted;
-  }
-  void cancel_job() override { ++jobs_cancelled; }
-
-  std::string bytes;     // every byte accepted so far
-  long fail_after = -1;  // with n >= 0, the byte after the first n accepted fails
-  PrinterOutcome failure = PrinterOutcome::printer_out_of_paper;
-  int jobs_ended = 0;
-  int jobs_cancelled = 0;
-};
-
 // Counts the printer column and applies the 80-column rule: a text that would run past the
 // right margin starts on a new line, and a line that reaches column 80 ends there.
 //

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/write_all.h"
+
 extern char** environ;
 
 namespace quelbex {
@@ -34,17 +36,6 @@ std::string not_ready(std::string_view why) {
 std::string duration_text(std::chrono::milliseconds duration) {
   if (duration.count() % 1000 == 0) return std::to_string(duration.count() / 1000) + " s";
   return std::to_string(duration.count()) + " ms";
-}
-
-// Writes all of the bytes to a descriptor that blocks; false on the first error.
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 // The first line a program writes to a pipe. The pipe is read to its end, whatever its length,

@@ -1,6 +1,6 @@
 #include "console/scripted.h"
 
-#include <cstdio>
+#include "console/local_time.h"
 
 namespace quelbex {
 
@@ -12,7 +12,8 @@ std::tm broken_down(std::time_t t) {
 }
 }  // namespace
 
-ScriptedConsole::ScriptedConsole() : Console(printer_port, journal_port) {
+ScriptedConsole::ScriptedConsole(PrinterPort& printer, JournalPort& journal)
+    : Console(printer, journal) {
   set_clock(2026, 12, 12, 9, 30, 0);
 }
 
@@ -42,17 +43,11 @@ void ScriptedConsole::set_clock(int year, int month, int day, int hour, int minu
 }
 
 std::string ScriptedConsole::today_text() {
-  const std::tm tm = broken_down(now);
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
-  return text;
+  return date_text_of(broken_down(now));
 }
 
 std::string ScriptedConsole::clock_text() {
-  const std::tm tm = broken_down(now);
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return text;
+  return clock_text_of(broken_down(now));
 }
 
 }  // namespace quelbex

@@ -15,23 +15,22 @@ struct Tone {
   friend bool operator==(const Tone&, const Tone&) = default;
 };
 
-// The console of the tests: keys come from a script, the clock is set by the test and moves on
-// one second each time the program waits, tones, printer bytes and journal entries are recorded
-// in memory, so that a test writes no file unless it gives the console a port that does. An empty
-// key in the script is a moment in which nothing is pressed; keys::paste delivers the next of the
-// pastes. The run ends when the script is used up.
+// The console of the tests and benchmarks: keys come from a script, the clock is set by the test
+// and moves on one second each time the program waits, tones are recorded in memory, and the
+// printer and the journal are the ports given. An empty key in the script is a moment in which
+// nothing is pressed; keys::paste delivers the next of the pastes. The run ends when the script
+// is used up.
 class ScriptedConsole : public Console {
  public:
-  ScriptedConsole();
+  ScriptedConsole(PrinterPort& printer, JournalPort& journal);
 
   bool wait_for_input() override;
   std::string today_text() override;
   std::string clock_text() override;
   bool display_is_monochrome() override { return monochrome; }
 
-  // Prints through another port than the recording one.
+  // Prints or journals through another port than the one given at the start.
   void use_printer_port(PrinterPort& port) { printer().attach(port); }
-  // Journals through another port than the recording one.
   void use_journal_port(JournalPort& port) { attach_journal(port); }
 
   // Sets the clock, in UTC terms: year, month 1-12, day, hours, minutes, seconds.
@@ -47,8 +46,6 @@ class ScriptedConsole : public Console {
   bool monochrome = false;
   bool too_small = false;  // the window is too small for the face: keys are dropped
   std::vector<Tone> tones;
-  MemoryPrinterPort printer_port;
-  MemoryJournalPort journal_port;
   int waits = 0;  // how often the program went idle
 
  protected:

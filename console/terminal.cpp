@@ -21,6 +21,7 @@
 
 #include "console/glyphs.h"
 #include "console/key_decoder.h"
+#include "console/local_time.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -421,28 +422,12 @@ void TerminalConsole::play_tone(int, double) {
   beep();
 }
 
-namespace {
-std::tm local_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&now, &tm);
-  return tm;
-}
-}  // namespace
-
 std::string TerminalConsole::today_text() {
-  const std::tm tm = local_now();
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday,
-                (tm.tm_year + 1900) % 10000);
-  return text;
+  return date_text_of(local_time_now());
 }
 
 std::string TerminalConsole::clock_text() {
-  const std::tm tm = local_now();
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return text;
+  return clock_text_of(local_time_now());
 }
 
 bool TerminalConsole::display_is_monochrome() {

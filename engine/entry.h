@@ -5,20 +5,20 @@
 namespace quelbex {
 
 struct Machine;
-class Console;
 
-// The entry register: digits, the point and (in hexadecimal mode) A-F shift in from the right.
-void enter_character(Machine& m, Console& con, char c);
-void enter_point(Machine& m, Console& con);
-void clear_entry(Machine& m, Console& con);
+// The rules of the entry register: the number being keyed, right-aligned in 13 characters. The
+// key loop's entry and the tape editor's new number follow the same rules.
+
 // The character that a key puts into a number, or 0: a digit, the point in decimal mode, a
 // hexadecimal letter (in upper case) in hexadecimal mode.
 char figure_of_key(const Machine& m, std::string_view key);
-// Shifts c in at the right, as on a desk calculator, and shows the field. The caller has made
-// sure that there is room.
-void shift_into_entry(Machine& m, Console& con, char c);
-// Ends every operation: nothing pending, the entry register empty.
-void finish_operation(Machine& m, Console& con);
+// True when the entry takes no more figures: all 13 characters are keyed, or 12 while no point
+// leaves room for one, or a hexadecimal number has its ten.
+bool entry_is_full(const Machine& m);
+// True when a point may still be keyed: there is none yet, and room for it.
+bool entry_takes_point(const Machine& m);
+// Counts a figure about to be keyed: a decimal after the point, an integer digit before it.
+void count_figure(Machine& m);
 // True while nothing is keyed in the entry register (a minus keyed for it may still be shown).
 bool entry_is_empty(const Machine& m);
 // The value of the entry register with its sign.

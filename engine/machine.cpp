@@ -1,31 +1,8 @@
 #include "engine/machine.h"
 
-#include "console/console.h"
-#include "screen/clock.h"
-#include "tape/journal.h"
-#include "tape/window.h"
-
 namespace quelbex {
 
-void clear_machine(Machine& m, Console& con) {
-  journal_cleared(m, con);
-  con.set_cursor_visible(false);
-  clear_tape_window(m, con);
-
-  // The entry display and the three value displays show their zeros.
-  con.set_colours(0, m.colours.display_colour);
-  con.move_cursor(7, 30);
-  con.print_text("            0 ");
-  con.new_line();
-  for (int row : {11, 16, 21}) {
-    con.move_cursor(row, 3);
-    con.print_text("                0 ");
-    con.new_line();
-  }
-
-  con.set_colours(m.colours.display_colour, 0);
-  refresh_clock(m, con);
-
+void reset_machine(Machine& m) {
   m.tape_count = 0;
   m.journaled_lines = 0;
   m.subtotal_count = 0;

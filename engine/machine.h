@@ -3,59 +3,49 @@
 #include <array>
 #include <string>
 
-#include "colours/scheme.h"
 #include "console/cell_screen.h"
+#include "engine/operations.h"
+#include "engine/scheme.h"
 
 namespace quelbex {
 
 inline constexpr int tape_capacity = 1000;
 inline constexpr int entry_length = 13;
 
-// Pending operations: 1-4 wait for a second operand; 5-9 exist only while a function result is
-// being recorded.
-enum PendingOp : int {
-  op_none = 0,
-  op_multiply = 1,
-  op_divide = 2,
-  op_power = 3,
-  op_percent = 4,
-  op_square_root = 5,
-  op_cosine = 6,
-  op_sine = 7,
-  op_tangent = 8,
-  op_arctangent = 9,
-};
+// What a tape guard hands on to the key loop: the key it was given, or the answer its box got. The
+// key loop carries it out as soon as the key's handler has returned.
+enum class TapeGuardAnswer { none, total, print, clear, scroll_back, scroll_forward, edit, leave };
 
 // The one record of the calculator's state. Arrays indexed by tape line count from 1; element 0
 // is unused so that line n lives at index n.
 struct Machine {
-  // Entry register: the number being keyed, right-aligned in 13 characters.
+  // The entry register: the number being keyed, right-aligned in 13 characters.
   std::string entry_text = std::string(entry_length, ' ');
-  int entry_sign = 1;
-  int entry_has_point = 0;
-  int entry_int_digits = 0;
-  int entry_decimals = 0;
+  int entry_sign = 1;        // -1 once a minus is keyed for it, or for a negative result
+  int entry_has_point = 0;   // 1 once the point is keyed
+  int entry_int_digits = 0;  // digits keyed before the point
+  int entry_decimals = 0;    // digits keyed after it
   // Set while the entry holds a result that an operation carried in: a finished number, which
   // the operation keys, "+", "-", H and M use and the first figure keyed after it replaces.
   bool entry_finished = false;
 
-  // Operation in progress.
+  // The operation in progress: waiting for its second operand, or its result being recorded.
   int pending_op = op_none;
   double result_value = 0;
 
-  // Accumulators.
+  // The registers shown on the face.
   double subtotal = 0;
   double total = 0;
   double memory_value = 0;
-  int memory_decimals = 0;
+  int memory_decimals = 0;  // the decimals the memory was stored with
 
-  // Total-group bookkeeping.
-  int group_start = 1;
-  int running_decimals = 0;
-  int running_digits = 0;
-  std::array<int, tape_capacity + 2> group_decimals{};
-  int previous_group_start = 1;
-  int previous_running_digits = 0;
+  // The total group: the lines since the last total, whose amounts share their decimals.
+  int group_start = 1;       // its first line
+  int running_decimals = 0;  // the most decimals an amount of it has had
+  int running_digits = 0;    // the most integer digits its total has reached
+  std::array<int, tape_capacity + 2> group_decimals{};  // each group's decimals, by first line
+  int previous_group_start = 1;                         // the group that the last total closed
+  int previous_running_digits = 0;  // and the most integer digits its total reached
 
   // The tape.
   int tape_count = 0;
@@ -63,29 +53,29 @@ struct Machine {
   std::string tape_code = std::string(tape_capacity + 1, ' ');  // position 0 unused
   std::array<int, tape_capacity + 1> tape_decimals{};  // as each line showed them when made
   int subtotal_count = 0;
-  std::array<int, tape_capacity + 1> subtotal_lines{};
+  std::array<int, tape_capacity + 1> subtotal_lines{};  // where each SUB line stands, in tape order
   int journaled_lines = 0;  // how many lines, from the first, are in the journal
 
   // Modes and display flags.
-  int hex_mode = 0;
-  int max_decimals = 6;
-  int review_line = 0;
-  int total_taken = 0;
+  int hex_mode = 0;      // 1 while numbers are keyed and shown in hexadecimal
+  int max_decimals = 6;  // the most decimals the result of an operation keeps
+  int review_line = 0;   // while the tape window is scrolled back, the line of its bottom row
+  int total_taken = 0;   // 1 from a total until the next ordinary key
 
   // While the tape window is scrolled back: the first line that may come into view, and the
   // window as it was before the first scroll.
   int review_floor = 1;
   AreaImage saved_tape_window;
 
-  // Error selectors and size-check registers.
+  // The error selectors, which choose the message of the error box, and the size checks.
   int overflow_total_flag = 0;
   int fraction_exponent_flag = 0;
   int negative_root_flag = 0;
   int divide_by_zero_flag = 0;
   int convert_decimals_flag = 0;  // nothing raises it yet; the error box knows its message
-  int check_digits = 0;
-  int check_decimals = 0;
-  int size_exceeded = 0;
+  int check_digits = 0;           // the integer digits of a result
+  int check_decimals = 0;         // the decimals it keeps
+  int size_exceeded = 0;          // 1 when the last size check failed
 
   // Colours and the texts drawn with the cell operations.
   ColourScheme colours;
@@ -95,16 +85,15 @@ struct Machine {
   std::string shown_date = " ";
   std::string shown_time = " ";
 
-  // The cells under the open pop-up box.
-  AreaImage popup_save;
+  // What a tape guard handed on, until the key loop carries it out.
+  TapeGuardAnswer tape_guard_answer = TapeGuardAnswer::none;
 
   // Set when the program is to end; every waiting loop checks it.
   bool program_ended = false;
 };
 
-// Empties the registers, the tape and the displays, after marking in the journal where the
-// tape's lines end. Hexadecimal mode, the maximum-decimals setting and the colours stay.
-class Console;
-void clear_machine(Machine& m, Console& con);
+// Empties the registers and the tape. Hexadecimal mode, the maximum-decimals setting and the
+// colours stay.
+void reset_machine(Machine& m);
 
 }  // namespace quelbex

@@ -6,10 +6,6 @@
 #include <cmath>
 #include <system_error>
 
-#include "console/console.h"
-#include "engine/machine.h"
-#include "functions/hex.h"
-
 namespace quelbex {
 
 namespace {
@@ -71,9 +67,9 @@ Layout read_picture(std::string_view picture) {
 // The whole number round(|v| * 10^d) in decimal digits, from the shortest text that reads back
 // as v, rounded half-up there: 1.005 at 2 decimals is 101, as the person who keyed 1.005 expects.
 // Values with more integer digits than any picture holds give false.
-constexpr int most_integer_digits = 20;
+constexpr int longest_integer_part = 20;
 struct ScaledDigits {
-  char digits[most_integer_digits + 12 + 2];
+  char digits[longest_integer_part + 12 + 2];
   int length = 0;  // without leading zeros; 0 for zero
 };
 
@@ -102,7 +98,7 @@ bool scale_and_round(double magnitude, int d, ScaledDigits& out) {
   int exponent = 0;
   if (std::from_chars(p, written.ptr, exponent).ec != std::errc{}) return false;
   exponent *= sign;
-  if (exponent + 1 > most_integer_digits) return false;
+  if (exponent + 1 > longest_integer_part) return false;
 
   // The kept digits run from the first significant one to the d-th decimal; slot 0 takes a carry.
   const int kept = exponent + d + 1;
@@ -223,18 +219,6 @@ std::string format_picture(double v, std::string_view picture) {
   PictureText text;
   format_picture(v, picture, text);
   return std::string(text.view());
-}
-
-void show_value(Machine& m, Console& con, double v, int d) {
-  if (m.hex_mode == 1) {
-    HexText hex;
-    value_to_hex(v, hex);
-    con.print_text(hex.view());
-    return;
-  }
-  PictureText text;
-  format_picture(v, display_picture(d), text);
-  con.print_text(text.view());
 }
 
 }  // namespace quelbex

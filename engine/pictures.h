@@ -6,9 +6,6 @@
 
 namespace quelbex {
 
-struct Machine;
-class Console;
-
 // The text of a value under a picture, kept on the stack so that the displays format without
 // allocating. Never longer than the longest picture.
 struct PictureText {
@@ -30,9 +27,5 @@ std::string_view display_picture(int d);  // 18 characters: the value fields and
 std::string_view print_picture(int d);    // 19 characters: the printed tape
 std::string_view entry_picture(int d);    // 14 characters: a result carried into the entry
 std::string_view result_picture();        // 26 characters: the analysis of a result
-
-// Prints v in the 18-character value field at the cursor, with d decimals (or as hexadecimal
-// text in hexadecimal mode), in the current colours.
-void show_value(Machine& m, Console& con, double v, int d);
 
 }  // namespace quelbex

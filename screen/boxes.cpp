@@ -4,13 +4,18 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "engine/machine.h"
+#include "screen/clock.h"
 
 namespace quelbex {
 
-void print_at(Console& con, int row, int column, std::string_view text) {
-  con.move_cursor(row, column);
-  con.print_text(text);
-  con.new_line();
+void error_beep(Console& con) {
+  con.sound_tone(error_tone_frequency, error_tone_ticks);
+}
+
+bool wait_a_moment(Machine& m, Console& con) {
+  if (!con.wait_for_input()) m.program_ended = true;
+  return !m.program_ended;
 }
 
 void draw_double_box(Console& con, int top, int left,
@@ -23,6 +28,40 @@ void draw_double_box(Console& con, int top, int left,
   row(edge, cp437::double_top_left, cp437::double_top_right);
   for (std::string_view line : lines) row(line, cp437::double_vertical, cp437::double_vertical);
   row(edge, cp437::double_bottom_left, cp437::double_bottom_right);
+}
+
+Box cover_area(const Console& con, int top, int left, int height, int width) {
+  return {top, left, con.save_area(top, left, height, width)};
+}
+
+Box open_box(const Machine& m, Console& con, int top, int left,
+             std::initializer_list<std::string_view> lines) {
+  const int width = lines.size() > 0 ? static_cast<int>(lines.begin()->size()) : 0;
+  Box box = cover_area(con, top, left, static_cast<int>(lines.size()) + 2, width + 2);
+  con.set_colours(m.colours.box_text_colour, m.colours.box_back_colour);
+  draw_double_box(con, top, left, lines);
+  return box;
+}
+
+void close_box(Console& con, const Box& box) {
+  con.writescreenarea(box.top, box.left, box.covered);
+}
+
+bool any_key(std::string_view) {
+  return true;
+}
+
+std::string wait_for_box_key(Machine& m, Console& con, Clock clock, KeyFilter takes) {
+  for (;;) {
+    con.set_cursor_visible(false);
+    std::string key = con.read_key();
+    if (key.empty()) {
+      if (clock == Clock::ticks) refresh_clock(m, con);
+      if (!wait_a_moment(m, con)) return key;
+      continue;
+    }
+    if (takes(key)) return key;
+  }
 }
 
 }  // namespace quelbex

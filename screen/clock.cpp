@@ -41,16 +41,12 @@ void refresh_clock(Machine& m, Console& con) {
   const std::string d = con.today_text();
   if (d != m.shown_date) {
     m.shown_date = d;
-    con.move_cursor(3, 8);
     con.set_cursor_visible(false);
-    con.print_text(d.substr(0, 6) + d.substr(d.size() - 2));
-    con.new_line();
+    print_at(con, 3, 8, d.substr(0, 6) + d.substr(d.size() - 2));
   }
 
-  con.move_cursor(5, 8);
   con.set_cursor_visible(false);
-  con.print_text(twelve_hour_time(t));
-  con.new_line();
+  print_at(con, 5, 8, twelve_hour_time(t));
   m.shown_time = t;
 
   con.set_colours(c.display_colour, 0);

@@ -13,10 +13,6 @@ namespace {
 
 using namespace cp437;
 
-std::string repeat(char c, int n) {
-  return std::string(static_cast<std::size_t>(n), c);
-}
-
 struct Colours {
   int foreground;
   int background;
@@ -61,9 +57,7 @@ class FacePainter {
  private:
   void put(Colours colours, int row, int column, std::string_view text) {
     con_.set_colours(colours.foreground, colours.background);
-    con_.move_cursor(row, column);
-    con_.print_text(text);
-    con_.new_line();
+    print_at(con_, row, column, text);
   }
 
   Console& con_;
@@ -169,6 +163,9 @@ void draw_function_keys(FacePainter& p) {
 void draw_face(Machine& m, Console& con) {
   con.set_colours(m.colours.outline_colour, 0);
   con.clear_screen();
+  // The date panel is empty now: the next refresh of the clock draws the date and time anew.
+  m.shown_date = " ";
+  m.shown_time = " ";
 
   FacePainter p(m, con);
   draw_top_rows(p);

@@ -4,7 +4,9 @@
 
 #include <string>
 
-namespace quelbex {
+#include "tests/support/memory_console.h"
+
+namespace quelbex::testing {
 namespace {
 
 TEST(Printer, ATextThatWouldPassColumn80StartsANewLine) {
@@ -87,4 +89,4 @@ TEST(Printer, AnOperationSentAgainFromTheFirstByteNotTakenPrintsAsIfUnbroken) {
 }
 
 }  // namespace
-}  // namespace quelbex
+}  // namespace quelbex::testing

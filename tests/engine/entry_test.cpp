@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "engine/key_loop.h"
+#include "app/key_loop.h"
+#include "screen/entry_field.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {

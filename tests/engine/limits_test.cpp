@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include <string_view>
 
-#include "app/startup.h"
-#include "engine/key_loop.h"
+#include "engine/machine.h"
 #include "engine/pictures.h"
-#include "tests/support/harness.h"
 
 namespace quelbex::testing {
 namespace {
@@ -38,143 +35,6 @@ TEST(CheckSize, IntegerDigitsAndTheirSeparatorsFitTheDisplayPicture) {
     m.size_exceeded = 1;
     check_size(m, 1000, d);
     EXPECT_EQ(m.size_exceeded, 0);
-  }
-}
-
-// The scripted console that also keeps the screen as each key arrives, to see a box while it is
-// open.
-class WatchedConsole : public ScriptedConsole {
- public:
-  std::vector<CellScreen> seen;
-
- protected:
-  std::string poll_key() override {
-    std::string key = ScriptedConsole::poll_key();
-    if (!key.empty()) seen.push_back(screen);
-    return key;
-  }
-};
-
-struct Started {
-  Started() {
-    run_calculator(m, con);
-    m.program_ended = false;
-  }
-  TemporaryDirectory directory;
-  WatchedConsole con;
-  Machine m;
-};
-
-std::string box_row(const CellScreen& screen, int row) {
-  return screen.text(row, 10, 46);
-}
-
-bool same_area(const CellScreen& a, const CellScreen& b, int top, int left, int height, int width) {
-  for (int row = top; row < top + height; ++row) {
-    for (int column = left; column < left + width; ++column) {
-      if (!(a.cell(row, column) == b.cell(row, column))) return false;
-    }
-  }
-  return true;
-}
-
-TEST(ErrorBox, ShowsTheMessageWaitsWithoutTheClockAndRestoresTheFace) {
-  Started s;
-  s.m.running_decimals = 2;
-  // The twelfth digit is too large at 2 decimals; three quiet seconds pass, then any key.
-  for (char c : std::string("111111111111")) s.con.script.emplace_back(1, c);
-  s.con.script.insert(s.con.script.end(), {idle, idle, idle, "Z", "7"});
-  key_loop(s.m, s.con);
-
-  ASSERT_EQ(s.con.seen.size(), 14u);
-  const CellScreen& before = s.con.seen[11];  // as the refused digit arrives
-  const CellScreen& open = s.con.seen[12];    // as the closing key arrives
-  const CellScreen& after = s.con.screen;
-
-  const std::string line(46, static_cast<char>(205));
-  EXPECT_EQ(open.text(12, 9, 48), static_cast<char>(201) + line + static_cast<char>(187));
-  EXPECT_EQ(open.text(13, 9, 1), std::string(1, static_cast<char>(186)));
-  EXPECT_EQ(box_row(open, 13), "          MAXIMUM ENTRY SIZE EXCEEDED         ");
-  EXPECT_EQ(open.text(13, 56, 1), std::string(1, static_cast<char>(186)));
-  EXPECT_EQ(box_row(open, 14), "     PRESS ANY KEY TO CLEAR AND TRY AGAIN     ");
-  EXPECT_EQ(open.text(15, 9, 48), static_cast<char>(200) + line + static_cast<char>(188));
-  const std::uint8_t box_attr =
-      attribute_of(s.m.colours.box_text_colour, s.m.colours.box_back_colour);
-  for (int row = 12; row <= 15; ++row) {
-    for (int column = 9; column <= 56; ++column) {
-      ASSERT_EQ(open.cell(row, column).attr, box_attr) << row << "," << column;
-    }
-  }
-  EXPECT_FALSE(open.cursor_visible());
-  EXPECT_EQ(s.con.tones, (std::vector<Tone>{{600, 0.3}}));
-
-  // The clock stood still while the box waited.
-  EXPECT_EQ(open.text(5, 8, 8), before.text(5, 8, 8));
-
-  // Closed: the covered cells are back in their old colours, the register is empty, and the
-  // key that closed the box did nothing else: the next digit starts a new entry.
-  EXPECT_TRUE(same_area(before, after, 12, 9, 4, 48));
-  EXPECT_EQ(after.text(7, 30, 14), "            7 ");
-  EXPECT_EQ(s.m.entry_int_digits, 1);
-}
-
-TEST(ErrorBox, AnyKeyClosesItWithoutActing) {
-  const std::string keys[] = {esc,        f_key(8), f_key(9), f_key(10), "P",     "p", up_key(),
-                              down_key(), "+",      "T",      "L",       alt_c(), "1", enter};
-  for (const std::string& key : keys) {
-    Started s;
-    s.m.entry_sign = -1;
-    s.m.pending_op = op_multiply;
-    s.con.script = {key, "7"};
-    show_error_box(s.m, s.con);
-    key_loop(s.m, s.con);
-    const CellScreen& first_seen = s.con.seen.at(0);
-    SCOPED_TRACE(box_row(first_seen, 13));
-    EXPECT_EQ(box_row(first_seen, 13), "         RESULT EXCEEDS MAXIMUM SIZE          ");
-    // No confirmation, dialog or second box took the "7".
-    EXPECT_EQ(s.con.screen.text(7, 30, 14), "            7 ");
-    EXPECT_EQ(s.m.pending_op, op_none);
-    EXPECT_EQ(s.m.entry_sign, 1);
-    EXPECT_EQ(s.con.tones.size(), 1u);
-  }
-}
-
-struct Selectors {
-  int overflow_total, fraction_exponent, negative_root, convert_decimals, pending_op;
-  std::string message;
-};
-
-TEST(ErrorBox, MessagesInTheirOrderOfChoice) {
-  const Selectors cases[] = {
-      {1, 1, 1, 1, 1, "          MAXIMUM TOTAL SIZE EXCEEDED         "},
-      {0, 1, 1, 1, 1, "      CANNOT PROCESS FRACTIONAL EXPONENT      "},
-      {0, 0, 1, 1, 1, " CANNOT FIND SQUARE ROOT OF A NEGATIVE NUMBER "},
-      {0, 0, 0, 1, 1, "      CANNOT CONVERT VALUE WITH DECIMALS      "},
-      {0, 0, 0, 0, 4, "         RESULT EXCEEDS MAXIMUM SIZE          "},
-      {0, 0, 0, 0, 0, "          MAXIMUM ENTRY SIZE EXCEEDED         "},
-  };
-  for (const Selectors& c : cases) {
-    SCOPED_TRACE(c.message);
-    Started s;
-    s.m.overflow_total_flag = c.overflow_total;
-    s.m.fraction_exponent_flag = c.fraction_exponent;
-    s.m.negative_root_flag = c.negative_root;
-    s.m.convert_decimals_flag = c.convert_decimals;
-    s.m.pending_op = c.pending_op;
-    s.con.script = {"x"};
-    show_error_box(s.m, s.con);
-    ASSERT_EQ(s.con.seen.size(), 1u);
-    EXPECT_EQ(box_row(s.con.seen[0], 13), c.message);
-    // Only the selector that chose the message is reset.
-    const bool by_overflow = c.overflow_total == 1;
-    const bool by_fraction = !by_overflow && c.fraction_exponent == 1;
-    const bool by_root = !by_overflow && !by_fraction && c.negative_root == 1;
-    const bool by_convert = !by_overflow && !by_fraction && !by_root && c.convert_decimals == 1;
-    EXPECT_EQ(s.m.overflow_total_flag, by_overflow ? 0 : c.overflow_total);
-    EXPECT_EQ(s.m.fraction_exponent_flag, by_fraction ? 0 : c.fraction_exponent);
-    EXPECT_EQ(s.m.negative_root_flag, by_root ? 0 : c.negative_root);
-    EXPECT_EQ(s.m.convert_decimals_flag, by_convert ? 0 : c.convert_decimals);
-    EXPECT_EQ(s.m.pending_op, op_none);
   }
 }
 

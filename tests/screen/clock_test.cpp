@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "colours/scheme.h"
+#include "engine/scheme.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {
@@ -42,9 +42,9 @@ TEST(Clock, MovesOnWhileIdleAndWhileABoxWaits) {
 
 TEST(Clock, DrawsOnlyWhenTheTimeChanged) {
   Machine m;
-  ScriptedConsole con;
-  set_default_colours(m);
-  set_colour_scheme(m);
+  MemoryConsole con;
+  set_default_colours(m.colours);
+  set_colour_scheme(m.colours);
   refresh_clock(m, con);
   con.set_colours(3, 4);
   con.screen.writescreenarea(5, 8, 1, 1, "X", "\x07");

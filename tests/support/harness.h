@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/scripted.h"
 #include "engine/machine.h"
+#include "tests/support/memory_console.h"
 
 namespace quelbex::testing {
 
@@ -44,6 +44,9 @@ inline std::string alt_f10() {
 inline const std::string esc{"\x1b"};
 inline const std::string enter{"\r"};
 inline const std::string idle{};  // a second in which nothing is pressed
+
+// The tone of a refused key.
+inline const Tone beep{600, 0.3};
 
 // A key as a person would write it down, for the record of a failed run.
 std::string key_name(const std::string& key);
@@ -113,7 +116,7 @@ class Calculator {
   std::uint8_t glyph(int row, int column) const { return con.screen.cell(row, column).ch; }
 
   TemporaryDirectory directory;
-  ScriptedConsole con;
+  MemoryConsole con;
   Machine m;
 };
 

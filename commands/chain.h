@@ -1,0 +1,25 @@
+#pragma once
+
+namespace quelbex {
+
+struct Machine;
+class Console;
+
+// False, with the nearly-full guard called, when an operation that records several lines would not
+// leave room on the tape for them and for the closing SUB and TOT lines.
+bool tape_has_room_for_operation(Machine& m, Console& con);
+
+// The chain operations: *, /, X and % record the first operand and wait; = records the second
+// operand and the result, and carries the result into the entry register.
+void start_operation(Machine& m, Console& con, int op);
+void equals_key(Machine& m, Console& con);
+// Records the entry as the second operand of the pending operation and computes.
+void complete_operation(Machine& m, Console& con);
+// The same from the recording of the second operand on, with an operand the caller gives (the
+// memory keys); the line takes the current entry_decimals.
+void complete_operation_with(Machine& m, Console& con, double second);
+// Analyses result_value, writes and shows the result line of the pending operation and carries
+// the result into the entry register when it fits.
+void record_result(Machine& m, Console& con);
+
+}  // namespace quelbex

@@ -1,0 +1,52 @@
+#include "commands/functions.h"
+
+#include <cmath>
+
+#include "commands/chain.h"
+#include "console/console.h"
+#include "engine/entry.h"
+#include "engine/machine.h"
+#include "engine/operations.h"
+#include "screen/error_box.h"
+#include "screen/tape_window.h"
+
+namespace quelbex {
+
+void square_root(Machine& m, Console& con) {
+  // Only the sign is looked at, so a minus on an empty entry is refused too.
+  if (m.entry_sign == -1) {
+    m.negative_root_flag = 1;
+    return show_error_box(m, con);
+  }
+  if (!tape_has_room_for_operation(m, con)) return;
+  const double x = entry_value(m);
+  record_tape_line(m, con, x, operation_codes(op_square_root).first, m.entry_decimals);
+  m.result_value = std::sqrt(x);
+  m.pending_op = op_square_root;
+  record_result(m, con);
+}
+
+void trig_function(Machine& m, Console& con, int op) {
+  if (!tape_has_room_for_operation(m, con)) return;
+  const double x = entry_value(m);
+  record_tape_line(m, con, x, operation_codes(op).first, m.entry_decimals);
+  // Radians, both ways.
+  switch (op) {
+    case op_cosine:
+      m.result_value = std::cos(x);
+      break;
+    case op_sine:
+      m.result_value = std::sin(x);
+      break;
+    case op_tangent:
+      m.result_value = std::tan(x);
+      break;
+    default:
+      m.result_value = std::atan(x);
+      break;
+  }
+  m.pending_op = op;
+  record_result(m, con);
+}
+
+}  // namespace quelbex

@@ -1,0 +1,76 @@
+#include "commands/tape_guards.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "engine/machine.h"
+#include "screen/boxes.h"
+
+namespace quelbex {
+
+using keys::is_letter;
+using keys::is_scan;
+
+namespace {
+
+// The keys the full box takes; the nearly-full box takes T as well.
+bool is_full_box_key(std::string_view k) {
+  return is_letter(k, 'P') || keys::is_function_key(k, 8) || keys::is_function_key(k, 9) ||
+         is_scan(k, keys::scan_end) || is_scan(k, keys::scan_up) || is_scan(k, keys::scan_down);
+}
+
+bool is_nearly_full_box_key(std::string_view k) {
+  return is_letter(k, 'T') || is_full_box_key(k);
+}
+
+// What a key of the guards does once the box is gone.
+TapeGuardAnswer answer_of(std::string_view key) {
+  if (is_letter(key, 'T')) return TapeGuardAnswer::total;
+  if (is_letter(key, 'P')) return TapeGuardAnswer::print;
+  if (keys::is_function_key(key, 8)) return TapeGuardAnswer::clear;
+  if (is_scan(key, keys::scan_up)) return TapeGuardAnswer::scroll_back;
+  if (is_scan(key, keys::scan_down)) return TapeGuardAnswer::scroll_forward;
+  if (keys::is_function_key(key, 9)) return TapeGuardAnswer::edit;
+  if (is_scan(key, keys::scan_end)) return TapeGuardAnswer::leave;
+  return TapeGuardAnswer::none;
+}
+
+// Shows a guard's box until one of the keys it takes, and hands that key on.
+void ask_guard_box(Machine& m, Console& con, std::initializer_list<std::string_view> lines,
+                   KeyFilter takes) {
+  const Box box = open_box(m, con, 12, 9, lines);
+  error_beep(con);
+  con.set_colours(m.colours.display_colour, 0);
+
+  const std::string answer = wait_for_box_key(m, con, Clock::ticks, takes);
+  if (answer.empty()) return;  // the program is ending: the box stays as it is
+  close_box(con, box);
+  m.tape_guard_answer = answer_of(answer);
+}
+
+}  // namespace
+
+void tape_nearly_full_guard(Machine& m, Console& con, std::string_view key) {
+  // A total taken at 997 lines leaves 999, with no room for another SUB and TOT: the tape is as
+  // good as full.
+  if (m.tape_count > tape_capacity - 2) return tape_full_guard(m, con, key);
+  if (is_letter(key, 'T') || is_scan(key, keys::scan_end)) {
+    m.tape_guard_answer = answer_of(key);
+    return;
+  }
+  ask_guard_box(m, con,
+                {" MAXIMUM TAPE ENTRIES REACHED  ", " PLEASE PRESS 'T' TO TOTAL OUT ",
+                 "    OR 'F8' TO CLEAR MACHINE   "},
+                is_nearly_full_box_key);
+}
+
+void tape_full_guard(Machine& m, Console& con, std::string_view key) {
+  if (is_scan(key, keys::scan_end)) {
+    m.tape_guard_answer = answer_of(key);
+    return;
+  }
+  // T is not offered: the tape has no room for another total.
+  ask_guard_box(m, con, {" PLEASE PRESS 'F8' TO ", "  CLEAR THE MACHINE   "}, is_full_box_key);
+}
+
+}  // namespace quelbex

@@ -1,0 +1,38 @@
+#include "commands/totals.h"
+
+#include "commands/confirm.h"
+#include "console/console.h"
+#include "engine/machine.h"
+#include "engine/tape.h"
+#include "screen/entry_field.h"
+#include "screen/tape_window.h"
+#include "screen/value_field.h"
+
+namespace quelbex {
+
+void take_subtotal(Machine& m, Console& con) {
+  append_tape_line(m, m.subtotal, 'S', 0);
+  ++m.subtotal_count;
+  m.subtotal_lines[m.subtotal_count] = m.tape_count;
+  m.subtotal = 0;
+  show_new_tape_line(m, con);
+  show_zero_field(m, con, 11);
+}
+
+void take_total(Machine& m, Console& con) {
+  if (confirm_prompt(m, con, ConfirmKind::total) != 'Y') return;
+  take_total_unconfirmed(m, con);
+}
+
+void take_total_unconfirmed(Machine& m, Console& con) {
+  take_subtotal(m, con);
+  append_tape_line(m, m.total, 'T', 0);
+  m.total = 0;
+  show_new_tape_line(m, con);
+  show_zero_field(m, con, 16);
+  close_total_group(m);
+  m.total_taken = 1;
+  finish_operation(m, con);
+}
+
+}  // namespace quelbex

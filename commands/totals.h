@@ -1,0 +1,15 @@
+#pragma once
+
+namespace quelbex {
+
+struct Machine;
+class Console;
+
+// The S key: records the sub-total on the tape and sets it back to zero.
+void take_subtotal(Machine& m, Console& con);
+// The T key: after a yes, records SUB and TOT and closes the total group.
+void take_total(Machine& m, Console& con);
+// The same total without the question, as the nearly-full box takes it.
+void take_total_unconfirmed(Machine& m, Console& con);
+
+}  // namespace quelbex

@@ -1,0 +1,57 @@
+#include "engine/printout.h"
+
+#include <algorithm>
+
+#include "console/printer.h"
+#include "engine/hex_text.h"
+#include "engine/machine.h"
+#include "engine/operations.h"
+#include "engine/pictures.h"
+#include "engine/tape.h"
+
+namespace quelbex {
+
+namespace {
+
+void append(PrintedLine& out, std::string_view text) {
+  const std::size_t n = std::min(text.size(), PrintedLine::capacity - out.length);
+  std::copy_n(text.data(), n, out.characters + out.length);
+  out.length += n;
+}
+
+}  // namespace
+
+PrintedLine printed_line(const Machine& m, int line, int group) {
+  return printed_line(m, m.tape_code[line], m.tape_value[line], line_decimals(m, line, group));
+}
+
+PrintedLine printed_line(const Machine& m, char code, double value, int decimals) {
+  PrintedLine out;
+  append(out, tape_line_text(code));
+  append(out, "  ");
+  if (m.hex_mode == 1) {
+    HexText hex;
+    value_to_hex(value, hex);
+    append(out, hex.view());
+  } else {
+    PictureText field;
+    format_picture(value, print_picture(decimals), field);
+    append(out, field.view());
+  }
+  return out;
+}
+
+bool save_printout(const Machine& m, PrinterPort& port) {
+  Printer printer(port);
+  const bool sent = send_printout(m, [&](PrintStep step) {
+    return printer.printer_text(step.text).ok() &&
+           (!step.line_end || printer.printer_new_line().ok());
+  });
+  if (!sent) {
+    printer.cancel_job();
+    return false;
+  }
+  return printer.end_job() == PrinterOutcome::accepted;
+}
+
+}  // namespace quelbex

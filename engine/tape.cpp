@@ -1,0 +1,47 @@
+#include "engine/tape.h"
+
+#include "engine/machine.h"
+
+namespace quelbex {
+
+namespace {
+
+bool shows_group_decimals(char code) {
+  return code == ' ' || code == 'S' || code == 'T';
+}
+
+}  // namespace
+
+void append_tape_line(Machine& m, double value, char code, int decimals) {
+  // The guards of the key loop keep room for every line; this only protects the arrays should a
+  // caller ever forget them.
+  if (m.tape_count >= tape_capacity) return;
+
+  ++m.tape_count;
+  const int line = m.tape_count;
+  m.tape_value[line] = value;
+  m.tape_decimals[line] = shows_group_decimals(code) ? m.group_decimals[m.group_start] : decimals;
+  if (code == ' ') return;  // the reset left the code blank
+  m.tape_code[line] = code;
+}
+
+int line_decimals(const Machine& m, int line, int group) {
+  const char code = m.tape_code[line];
+  if (shows_group_decimals(code)) return m.group_decimals[group];
+  return m.tape_decimals[line];
+}
+
+int group_in_view(const Machine& m) {
+  return m.total_taken == 1 ? m.previous_group_start : m.group_start;
+}
+
+void close_total_group(Machine& m) {
+  m.previous_group_start = m.group_start;
+  m.group_start = m.tape_count + 1;
+  m.group_decimals[m.group_start] = 0;
+  m.previous_running_digits = m.running_digits;
+  m.running_decimals = 0;
+  m.running_digits = 0;
+}
+
+}  // namespace quelbex

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+namespace quelbex::testing {
+namespace {
+
+const std::string empty_entry = "            0 ";
+
+TEST(Paste, AColumnIsAddedAsIfTyped) {
+  Calculator typed;
+  typed.type("12.50+7.25+3-1234.50+1000-.5+").run();
+  Calculator pasted;
+  pasted.paste("12.50\n7.25\t-3\r\n+1,234.50  1,000- .5\n").run();
+
+  EXPECT_TRUE(same_screen(pasted.con.screen, typed.con.screen));
+  EXPECT_EQ(pasted.m.tape_count, 6);
+  EXPECT_EQ(pasted.text(16, 3, 18), field("251.75 "));
+  EXPECT_EQ(pasted.text(5, 28, 18), field("0.50 "));
+  EXPECT_EQ(pasted.text(4, 28, 18), field("1,000.00-"));
+  EXPECT_TRUE(pasted.con.tones.empty());
+}
+
+// A paste that is not all numbers, or that the terminal cut short, changes nothing: one beep.
+TEST(Paste, RefusedWholeWithOneBeep) {
+  const Paste refused[] = {{"Total 12"}, {"12 Q"}, {"5\n1,23\n"}, {"7", true}, {"", true}};
+  for (const Paste& paste : refused) {
+    SCOPED_TRACE(paste.text);
+    Calculator before;
+    before.type("4+").run();
+    Calculator calc;
+    calc.type("4+").paste(paste).run();
+    EXPECT_TRUE(same_screen(calc.con.screen, before.con.screen));
+    EXPECT_EQ(calc.m.tape_count, 1);
+    EXPECT_EQ(calc.con.tones, (std::vector<Tone>{{600, 0.3}}));
+  }
+}
+
+TEST(Paste, WhiteSpaceAloneDoesNothing) {
+  Calculator calc;
+  calc.paste(" \n\t ").run();
+  EXPECT_EQ(calc.m.tape_count, 0);
+  EXPECT_TRUE(calc.con.tones.empty());
+}
+
+// Only an empty entry with nothing pending, in decimal mode, takes a paste.
+TEST(Paste, RefusedWhileKeyingOrWithAnOperationPending) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a figure keyed", "5"},
+      {"a point keyed", "."},
+      {"a minus keyed for the next figure", "-"},
+      {"a multiplication waits", "5*"},
+      {"a figure keyed after a result", "7*6=5"},
+      {"hexadecimal mode", "H"},
+  };
+  for (const auto& [what, keys] : cases) {
+    SCOPED_TRACE(what);
+    Calculator before;
+    before.type(keys).run();
+    Calculator calc;
+    calc.type(keys).paste("7").run();
+    EXPECT_TRUE(same_screen(calc.con.screen, before.con.screen));
+    EXPECT_EQ(calc.m.tape_count, before.m.tape_count);
+    EXPECT_EQ(calc.m.entry_text, before.m.entry_text);
+    EXPECT_EQ(calc.m.entry_sign, before.m.entry_sign);
+    EXPECT_EQ(calc.con.tones.size(), 1u);
+  }
+}
+
+// A result in the entry is a finished number, not a figure being keyed: the first pasted figure
+// replaces it, with its own sign, and the result stays on the tape.
+TEST(Paste, AResultInTheEntryGivesWayToIt) {
+  Calculator calc;
+  calc.type("-6*7=").paste("5\n-3\n").run();
+  ASSERT_EQ(calc.m.tape_count, 5);
+  EXPECT_EQ(calc.m.tape_value[3], -42);
+  EXPECT_EQ(calc.m.tape_value[4], 5);
+  EXPECT_EQ(calc.m.tape_value[5], -3);
+  EXPECT_EQ(calc.text(16, 3, 18), field("2 "));
+  EXPECT_EQ(calc.text(7, 30, 14), empty_entry);
+  EXPECT_TRUE(calc.con.tones.empty());
+}
+
+// A box keeps the screen and its keys to itself: a paste while it waits is refused with a beep,
+// does not answer it, and is not kept for later.
+TEST(Paste, RefusedWhileABoxIsOpen) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> opening;
+    std::string message;  // at row 13, column 10
+    std::size_t tones;    // with the refused paste
+  };
+  const Case cases[] = {
+      {"clear confirmation", {f_key(8)}, " SURE YOU WISH TO CLEAR (Y/N)?  N ", 1},
+      {"total confirmation", {"T"}, " SURE YOU WISH TO TOTAL (Y/N)?  N ", 1},
+      // At two decimals the twelfth whole digit is too large. This box closes on any key.
+      {"error box", std::vector<std::string>(12, "9"),
+       "          MAXIMUM ENTRY SIZE EXCEEDED         ", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Calculator calc;
+    std::string shown;
+    calc.type("0.01+");
+    for (const std::string& key : c.opening) calc.press(key);
+    calc.paste("5").look([&](const CellScreen& s) { shown = s.text(13, 10, 46); }).type("n").run();
+    EXPECT_EQ(shown.substr(0, c.message.size()), c.message);
+    EXPECT_EQ(calc.con.tones.size(), c.tones);
+    // N closed the box and did nothing else; the paste left nothing behind.
+    EXPECT_NE(calc.text(13, 10, 46).substr(0, c.message.size()), c.message);
+    EXPECT_EQ(calc.m.tape_count, 1);
+    EXPECT_EQ(calc.text(7, 30, 14), empty_entry);
+  }
+}
+
+// Keying stops at the first key that beeps or opens a box; what was keyed before it stays.
+TEST(Paste, StopsAtTheFirstRefusedKey) {
+  // The thirteenth digit without a point beeps: 5 is added, twelve digits stay in the entry.
+  Calculator beep;
+  beep.paste("5 12345678901234 7").run();
+  EXPECT_EQ(beep.m.tape_count, 1);
+  EXPECT_EQ(beep.text(16, 3, 18), field("5 "));
+  EXPECT_EQ(beep.text(7, 30, 14), " 123456789012 ");
+  EXPECT_EQ(beep.con.tones.size(), 1u);
+
+  // At two decimals a twelfth whole digit of the total does not fit: the error box opens on 7's
+  // "+", waits for a key of the user's, and 4 is never keyed.
+  Calculator box;
+  std::string message;
+  box.paste("0.01 99999999999 7 4")
+      .look([&](const CellScreen& s) { message = s.text(13, 10, 46); })
+      .type("x")
+      .run();
+  EXPECT_EQ(message, "          MAXIMUM TOTAL SIZE EXCEEDED         ");
+  EXPECT_EQ(box.m.tape_count, 2);
+  EXPECT_EQ(box.text(16, 3, 18), field("99,999,999,999.01 "));
+  EXPECT_EQ(box.text(7, 30, 14), empty_entry);
+}
+
+// The tape guards take pasted keys as they take typed ones.
+TEST(Paste, TheNearlyFullTapeBoxStopsIt) {
+  Calculator calc;
+  for (int i = 0; i < 997; ++i) calc.type("1+");
+  calc.paste("1 2 3").run();
+  EXPECT_EQ(calc.text(13, 10, 31), " MAXIMUM TAPE ENTRIES REACHED  ");
+  EXPECT_EQ(calc.m.tape_count, 998);
+  EXPECT_DOUBLE_EQ(calc.m.total, 998);
+}
+
+}  // namespace
+}  // namespace quelbex::testing

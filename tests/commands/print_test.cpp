@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/printer_ports.h"
+#include "engine/tape.h"
+#include "tests/support/harness.h"
+#include "tests/support/stand_in_lp.h"
+
+namespace quelbex::testing {
+namespace {
+
+// A printed tape line: the code text, two blanks, the value right-aligned in its field of 19.
+std::string printed(std::string_view code, std::string_view shown) {
+  return std::string(code) + "  " + std::string(19 - shown.size(), ' ') + std::string(shown) +
+         "\r\n";
+}
+// The same in hexadecimal mode, whose field is the 18-character hexadecimal text.
+std::string printed_hex(std::string_view code, std::string_view shown) {
+  return std::string(code) + "  " + std::string(18 - shown.size(), ' ') + std::string(shown) +
+         "\r\n";
+}
+const std::string blank_line = " \r\n";
+const std::string form_feed = "\f\r\n";
+
+// Does something just before the key typed next is read: an operation line put on the tape, a
+// printer put right, the mode switched.
+void before_next_key(Calculator& calc, std::function<void()> act) {
+  const std::size_t index = calc.con.script.size();
+  auto earlier = calc.con.before_key;
+  calc.con.before_key = [index, act, earlier](std::size_t k) {
+    if (earlier) earlier(k);
+    if (k == index) act();
+  };
+}
+
+// What P sends for a tape made by these keys, on a printer that never fails.
+std::string printout_of(std::string_view keys) {
+  Calculator calc;
+  calc.type(keys).type("P").run();
+  return calc.con.printer_port.bytes;
+}
+
+TEST(Print, AnEmptyTapePrintsNothing) {
+  Calculator calc;
+  CellScreen before;
+  calc.look([&](const CellScreen& s) { before = s; }).type("P").run();
+  EXPECT_EQ(calc.con.printer_port.bytes, "");
+  EXPECT_TRUE(calc.con.tones.empty());
+  EXPECT_TRUE(same_screen(calc.con.screen, before));
+}
+
+TEST(Print, LinesSubtotalsAndTotals) {
+  Calculator calc;
+  calc.type("1234.50+2-S").type("T").type("y").type("P").run();
+  EXPECT_EQ(calc.con.printer_port.bytes, printed("   ", "1,234.50 ") + printed("   ", "2.00-") +  //
+                                             blank_line + printed("SUB", "1,232.50 ") +
+                                             blank_line +                                         //
+                                             blank_line + printed("SUB", "0.00 ") + blank_line +  //
+                                             printed("TOT", "1,232.50 ") + blank_line);
+  // Code text, two blanks, ten blanks, 1,234.50 and a blank: 24 characters.
+  EXPECT_EQ(calc.con.printer_port.bytes.substr(0, 26), "               1,234.50 \r\n");
+}
+
+std::string amounts_of_one(int from, int to) {
+  std::string out;
+  for (int i = from; i <= to; ++i) out += printed("   ", "1 ");
+  return out;
+}
+
+struct PageCase {
+  const char* name;
+  std::string keys;
+  std::string expected;
+};
+
+// A form feed and a line end come before a tape line once more than 59 lines are counted on the
+// page; a sub-total counts 3, a total 2; nothing follows the last line.
+TEST(Print, PageBreaks) {
+  const PageCase cases[] = {
+      {"60 lines fill a page", repeated("1+", 60), amounts_of_one(1, 60)},
+      {"70 lines", repeated("1+", 70), amounts_of_one(1, 60) + form_feed + amounts_of_one(61, 70)},
+      {"a sub-total at count 59 stays on its page", repeated("1+", 59) + "S1+",
+       amounts_of_one(1, 59) + blank_line + printed("SUB", "59 ") + blank_line + form_feed +
+           printed("   ", "1 ")},
+      {"a total counts 2", repeated("1+", 55) + "T" + "y" + "1+",
+       amounts_of_one(1, 55) + blank_line + printed("SUB", "55 ") + blank_line +
+           printed("TOT", "55 ") + blank_line + form_feed + printed("   ", "1 ")},
+  };
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(printout_of(c.keys), c.expected);
+  }
+}
+
+TEST(Print, EachGroupPrintsWithItsOwnDecimalsAndOperationLinesWithTheirs) {
+  Calculator calc;
+  calc.type("1.25+");
+  before_next_key(calc, [&] { append_tape_line(calc.m, 3.14159, 'A', 3); });
+  calc.type("2+T").type("y").type("3+");
+  before_next_key(calc, [&] { append_tape_line(calc.m, 12.5, 'C', 1); });
+  calc.type("4+T").type("y").type("P").run();
+  EXPECT_EQ(calc.con.printer_port.bytes,
+            printed("   ", "1.25 ") + printed("MU ", "3.142 ") + printed("   ", "2.00 ") +
+                blank_line + printed("SUB", "3.25 ") + blank_line + printed("TOT", "3.25 ") +
+                blank_line +  //
+                printed("   ", "3 ") + printed("MU=", "12.5 ") + printed("   ", "4 ") + blank_line +
+                printed("SUB", "7 ") + blank_line + printed("TOT", "7 ") + blank_line);
+}
+
+// Every value prints as hexadecimal text in hexadecimal mode, those keyed in decimal mode too.
+TEST(Print, HexadecimalMode) {
+  Calculator calc;
+  calc.type("255+");
+  before_next_key(calc, [&] { append_tape_line(calc.m, -26.9, 'F', 2); });
+  calc.type("10.9+SHP").run();
+  EXPECT_EQ(calc.con.printer_port.bytes, printed_hex("   ", "FF ") + printed_hex("DI=", "1A-") +
+                                             printed_hex("   ", "A ") + blank_line +
+                                             printed_hex("SUB", "109 ") + blank_line);
+}
+
+// The last line of a full tape ends the printout: no blank line after its TOT. Printed from the
+// box that a full tape shows.
+TEST(Print, AFullTapeEndsWithItsTotal) {
+  Calculator calc;
+  calc.type(repeated("1+", 998)).type("T").type("5").type("p").run();
+  std::string expected;
+  for (int line = 1; line <= 998; ++line) {
+    if (line > 1 && (line - 1) % 60 == 0) expected += form_feed;
+    expected += printed("   ", "1 ");
+  }
+  expected += blank_line + printed("SUB", "998 ") + blank_line + printed("TOT", "998 ");
+  EXPECT_EQ(calc.m.tape_count, 1000);
+  EXPECT_EQ(calc.con.printer_port.bytes, expected);
+}
+
+TEST(Print, PrintingLeavesAScrolledBackWindowAsItIs) {
+  Calculator calc;
+  CellScreen scrolled;
+  calc.type("1+2+3+4+5+").press(up_key()).look([&](const CellScreen& s) { scrolled = s; });
+  calc.type("P").run();
+  EXPECT_EQ(calc.m.review_line, 4);
+  EXPECT_TRUE(same_screen(calc.con.screen, scrolled));
+  EXPECT_EQ(calc.con.printer_port.bytes, printout_of("1+2+3+4+5+"));
+}
+
+// The printer box, as drawn from row 12, column 9.
+const std::vector<std::string> printer_box = {
+    "\xC9" + std::string(30, '\xCD') + "\xBB",         "\xBA      PRINTER NOT READY       \xBA",
+    "\xBA PLEASE CORRECT AND PRESS \x11\xC4\xD9 \xBA", "\xBA   OR PRESS 'Esc' TO CANCEL   \xBA",
+    "\xC8" + std::string(30, '\xCD') + "\xBC",
+};
+
+std::vector<std::string> box_on(const CellScreen& s) {
+  std::vector<std::string> rows;
+  for (int row = 12; row <= 16; ++row) rows.push_back(s.text(row, 9, 32));
+  return rows;
+}
+
+// A printer that is off: the box at the first byte; it drops every key but Enter and Esc, and
+// the clock stands still behind it; Esc gives the job up and leaves all as it was.
+TEST(PrinterBox, EscGivesTheJobUp) {
+  Calculator calc;
+  calc.con.printer_port.fail_after = 0;
+  CellScreen before;
+  CellScreen boxed;
+  CellScreen later;
+  bool cursor_shown = true;
+  calc.type("1.5+2-S").look([&](const CellScreen& s) { before = s; }).type("P");
+  calc.look([&](const CellScreen& s) {
+    boxed = s;
+    cursor_shown = s.cursor_visible();
+  });
+  calc.type("5+Tp").press({f_key(9), up_key(), "y"}).wait(3);
+  calc.look([&](const CellScreen& s) { later = s; }).press(esc).run();
+
+  EXPECT_EQ(box_on(boxed), printer_box);
+  EXPECT_EQ(boxed.cell(13, 20).attr,
+            attribute_of(calc.m.colours.box_text_colour, calc.m.colours.box_back_colour));
+  EXPECT_FALSE(cursor_shown);
+  EXPECT_TRUE(same_screen(later, boxed));
+  EXPECT_EQ(calc.con.tones, std::vector<Tone>{beep});
+
+  // Apart from the clock, which moves on once the box is gone, the screen is as it was.
+  const AreaImage clock = calc.con.screen.save_area(5, 1, 1, 22);
+  before.writescreenarea(5, 1, 1, 22, clock.characters, clock.attributes);
+  EXPECT_TRUE(same_screen(calc.con.screen, before));
+  EXPECT_EQ(calc.con.printer_port.bytes, "");
+  EXPECT_EQ(calc.con.printer_port.jobs_cancelled, 1);
+  EXPECT_EQ(calc.m.tape_count, 3);
+  EXPECT_EQ(calc.m.subtotal, 0);
+  EXPECT_EQ(calc.m.total, -0.5);
+}
+
+// Esc part-way: what was printed stays printed, with no form feed; the next P prints the whole
+// tape again from its first line.
+TEST(PrinterBox, EscPartWayKeepsWhatWasPrinted) {
+  const std::string keys = repeated("1+", 3);
+  const std::string whole = printout_of(keys);
+  Calculator calc;
+  calc.con.printer_port.fail_after = 30;
+  calc.type(keys).type("P").press(esc);
+  before_next_key(calc, [&] { calc.con.printer_port.fail_after = -1; });
+  calc.type("P").run();
+  EXPECT_EQ(calc.con.printer_port.bytes, whole.substr(0, 30) + whole);
+}
+
+// A printer that stops at any byte and is then put right: after Enter the paper holds exactly
+// what an unbroken job prints, nothing twice and nothing lost.
+TEST(PrinterBox, EnterGoesOnFromTheFirstByteNotTaken) {
+  struct Tape {
+    const char* name;
+    std::string keys;
+    long first_cut;  // the cuts tried run from here to the end of the printout
+    long last_cut;
+  };
+  const Tape tapes[] = {
+      {"amounts, sub-totals and a total", "1234.50+2-S" + std::string("Ty") + "7+", 0, 1000},
+      {"around the form feed", repeated("1+", 61), 60 * 26 - 30, 60 * 26 + 30},
+  };
+  for (const Tape& tape : tapes) {
+    const std::string whole = printout_of(tape.keys);
+    const long last = std::min(tape.last_cut, static_cast<long>(whole.size()) - 1);
+    for (long cut = tape.first_cut; cut <= last; ++cut) {
+      SCOPED_TRACE(std::string(tape.name) + ", cut after byte " + std::to_string(cut));
+      Calculator calc;
+      MemoryPrinterPort& port = calc.con.printer_port;
+      port.fail_after = cut;
+      calc.type(tape.keys).type("P");
+      before_next_key(calc, [&] { port.fail_after = -1; });
+      calc.press(enter).run();
+      ASSERT_EQ(port.bytes, whole);
+      ASSERT_EQ(calc.con.tones.size(), 1u);
+      ASSERT_EQ(port.jobs_ended, 1);
+    }
+  }
+}
+
+// Enter while the printer is still off shows the box again, and the job goes on when it is on.
+TEST(PrinterBox, TheBoxComesBackUntilThePrinterIsRight) {
+  const std::string keys = "5+6+S";
+  const std::string whole = printout_of(keys);
+  Calculator calc;
+  MemoryPrinterPort& port = calc.con.printer_port;
+  port.fail_after = 10;
+  calc.type(keys).type("P");
+  before_next_key(calc, [&] { port.fail_after = 17; });
+  calc.press(enter);
+  before_next_key(calc, [&] { port.fail_after = -1; });
+  calc.press(enter).run();
+  EXPECT_EQ(port.bytes, whole);
+  EXPECT_EQ(calc.con.tones, std::vector<Tone>(2, beep));
+}
+
+// The print spooler, with a stand-in `lp` alone on PATH. It counts its calls and keeps each job
+// it takes in a file of its own. While the file "refuse" exists it refuses jobs, with a message;
+// while "hang" exists it never answers.
+class Spooler : public ::testing::Test {
+ protected:
+  void install_lp() {
+    lp_.install(
+        "echo \"$*\" >> \"$d/calls\"\n"
+        "if [ -e \"$d/hang\" ]; then sleep 60; fi\n"
+        "if [ -e \"$d/refuse\" ]; then\n"
+        "  cat >/dev/null; echo 'lp: Error - the printer is stopped' >&2; exit 1\n"
+        "fi\n"
+        "cat > \"$d/job.$(wc -l < \"$d/calls\")\"\n");
+  }
+  // Makes the stand-in refuse, or hang, or stops it.
+  void set(const char* behaviour, bool on) {
+    if (on) {
+      write_file(lp_.file(behaviour).string(), "");
+    } else {
+      std::filesystem::remove(lp_.file(behaviour));
+    }
+  }
+  int calls() const {
+    const std::string text = read_file(lp_.file("calls").string());
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  }
+  std::vector<std::string> jobs() const {
+    std::vector<std::string> found;
+    for (int n = 1; n <= calls(); ++n) {
+      const auto job = lp_.file("job." + std::to_string(n));
+      if (std::filesystem::exists(job)) found.push_back(read_file(job.string()));
+    }
+    return found;
+  }
+
+  SpoolerPrinterPort spooler;
+
+ private:
+  StandInLp lp_;
+};
+
+TEST_F(Spooler, AJobArrivesWholeAndOnce) {
+  install_lp();
+  const std::string keys = repeated("1.5+", 70) + "T" + "y";
+  Calculator calc;
+  calc.con.use_printer_port(spooler);
+  calc.type(keys).type("P").run();
+  EXPECT_EQ(jobs(), std::vector<std::string>{printout_of(keys)});
+  EXPECT_TRUE(calc.con.tones.empty());
+  EXPECT_TRUE(spooler.failure_reasons().empty());
+}
+
+// Refused twice for the same reason, which is kept once.
+TEST_F(Spooler, ARefusedJobIsHandedOverAgainWholeAfterEnter) {
+  install_lp();
+  set("refuse", true);
+  Calculator calc;
+  calc.con.use_printer_port(spooler);
+  std::vector<std::string> box;
+  calc.type("7+8+S").type("P").look([&](const CellScreen& s) { box = box_on(s); }).press(enter);
+  before_next_key(calc, [&] { set("refuse", false); });
+  calc.press(enter).type("9+").run();
+  EXPECT_EQ(box, printer_box);
+  EXPECT_EQ(calc.con.tones, std::vector<Tone>(2, beep));
+  EXPECT_EQ(calls(), 3);
+  EXPECT_EQ(jobs(), std::vector<std::string>{printout_of("7+8+S")});
+  EXPECT_EQ(spooler.failure_reasons(),
+            std::vector<std::string>{"the printer was not ready: lp exited with status 1: "
+                                     "lp: Error - the printer is stopped"});
+}
+
+// An lp that never answers is ended once its time is up; the same box, and Enter hands the
+// whole job over again.
+TEST_F(Spooler, AnLpThatNeverAnswersIsEndedAndEnterHandsTheJobOverAgain) {
+  install_lp();
+  set("hang", true);
+  SpoolerPrinterPort impatient(std::chrono::seconds(1));
+  Calculator calc;
+  calc.con.use_printer_port(impatient);
+  std::vector<std::string> box;
+  calc.type("7+8+S").type("P").look([&](const CellScreen& s) { box = box_on(s); });
+  before_next_key(calc, [&] { set("hang", false); });
+  calc.press(enter).type("9+").run();
+  EXPECT_EQ(box, printer_box);
+  EXPECT_EQ(calls(), 2);
+  EXPECT_EQ(jobs(), std::vector<std::string>{printout_of("7+8+S")});
+  EXPECT_EQ(impatient.failure_reasons(),
+            std::vector<std::string>{"the printer was not ready: lp did not answer within 1 s"});
+}
+
+TEST_F(Spooler, NoSpoolerShowsTheBoxAndEscDropsTheJob) {
+  Calculator calc;
+  calc.con.use_printer_port(spooler);
+  CellScreen before;
+  std::vector<std::string> box;
+  calc.type("7+8+").look([&](const CellScreen& s) { before = s; }).type("P");
+  calc.look([&](const CellScreen& s) { box = box_on(s); }).press(esc);
+  // With a spooler installed afterwards, the next P hands over its own job only.
+  before_next_key(calc, [&] { install_lp(); });
+  calc.type("P").run();
+  EXPECT_EQ(box, printer_box);
+  EXPECT_TRUE(same_screen(calc.con.screen, before));
+  EXPECT_EQ(calc.m.tape_count, 2);
+  EXPECT_EQ(jobs(), std::vector<std::string>{printout_of("7+8+")});
+  EXPECT_EQ(spooler.failure_reasons(),
+            std::vector<std::string>{"the printer was not ready: lp was not found on PATH"});
+}
+
+}  // namespace
+}  // namespace quelbex::testing
