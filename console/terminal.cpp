@@ -422,10 +422,14 @@ void TerminalConsole::play_tone(int, double) {
 }
 
 namespace {
+// The clock the wait for the next second reads. time() reads a coarser one that may turn a few
+// milliseconds later: a tick a millisecond after the second would often show the second before,
+// and the next one would then skip a second.
 std::tm local_now() {
-  const std::time_t now = std::time(nullptr);
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
   std::tm tm{};
-  ::localtime_r(&now, &tm);
+  ::localtime_r(&now.tv_sec, &tm);
   return tm;
 }
 }  // namespace
