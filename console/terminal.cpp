@@ -352,6 +352,13 @@ TerminalConsole::TerminalConsole(PrinterPort& printer, JournalPort& journal)
   s.signal_fd = ::signalfd(-1, &handled, SFD_CLOEXEC | SFD_NONBLOCK);
 
   initscr();
+  // Until the screen has once been given back and taken again, ncurses sends what it has gathered
+  // at every cursor movement: a clock tick went out in three writes. Given back and taken again
+  // at once, before anything is drawn (and before the colours start, since taking the screen back
+  // with colours on resets the terminal's palette), it sends each frame whole as the refresh
+  // ends: in one write, or one per screenful of its buffer for the whole face.
+  endwin();
+  doupdate();
   raw();
   noecho();
   nonl();
