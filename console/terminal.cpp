@@ -401,7 +401,10 @@ bool TerminalConsole::wait_for_input() {
   // Sleep until a key arrives, a signal comes or the wall clock reaches the next second.
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  const timespec timeout{0, 1'000'000'000L - now.tv_nsec + 1'000'000L};
+  // A millisecond past it. Within the first millisecond of a second that is more than 999999999
+  // nanoseconds, which ppoll refuses at once: the wait must carry into whole seconds.
+  const long wait_ns = 1'000'000'000L - now.tv_nsec + 1'000'000L;
+  const timespec timeout{wait_ns / 1'000'000'000L, wait_ns % 1'000'000'000L};
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {s.signal_fd, POLLIN, 0}};
   const int nfds = s.signal_fd >= 0 ? 2 : 1;
   if (::ppoll(fds, static_cast<nfds_t>(nfds), &timeout, nullptr) <= 0) return true;
