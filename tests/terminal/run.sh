@@ -118,7 +118,8 @@ sleep 0.1
 keys Escape
 check "Esc asks before leaving" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -qF 'SURE YOU WISH TO EXIT (Y/N)?  N'"
 keys y
-wait_for "EXIT="
+# The modes are printed a moment after the exit status: wait for them ("icanon" or "-icanon").
+wait_for "icanon"
 check "Esc Y exits 0" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -qx 'EXIT=0'"
 check "terminal modes restored" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -q '^icanon echo'"
 
@@ -141,14 +142,14 @@ check "NO_COLOR: no Alt-C hint" bash -c "tmux -S '$socket' capture-pane -p -t $s
 
 # SIGTERM gives the terminal back too.
 pkill -TERM -P "$(tm display -p -t "$session" '#{pane_pid}')" -x quelbex
-wait_for "EXIT="
+wait_for "icanon"
 check "SIGTERM: exit 143" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -qx 'EXIT=143'"
 check "SIGTERM: terminal modes restored" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -q '^icanon echo'"
 
 # A crash gives the terminal back as well.
 start "$work/plain"
 pkill -SEGV -P "$(tm display -p -t "$session" '#{pane_pid}')" -x quelbex
-wait_for "EXIT="
+wait_for "icanon"
 check "crash: terminal modes restored" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -q '^icanon echo'"
 
 # --- Enter and the numeric keypad --------------------------------------------------------------
