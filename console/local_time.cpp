@@ -10,8 +10,13 @@ std::tm local_time(std::time_t t) {
   return tm;
 }
 
+// The clock the wait for the next second reads: time() reads a coarser one that may turn a few
+// milliseconds later, so a tick a millisecond after the second would often show the second
+// before, and the next one would then skip a second.
 std::tm local_time_now() {
-  return local_time(std::time(nullptr));
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return local_time(now.tv_sec);
 }
 
 std::string date_text_of(const std::tm& tm) {

@@ -353,6 +353,13 @@ TerminalConsole::TerminalConsole(PrinterPort& printer, JournalPort& journal)
   s.signal_fd = ::signalfd(-1, &handled, SFD_CLOEXEC | SFD_NONBLOCK);
 
   initscr();
+  // Until the screen has once been given back and taken again, ncurses sends what it has gathered
+  // at every cursor movement: a clock tick went out in three writes. Given back and taken again
+  // at once, before anything is drawn (and before the colours start, since taking the screen back
+  // with colours on resets the terminal's palette), it sends each frame whole as the refresh
+  // ends: in one write, or one per screenful of its buffer for the whole face.
+  endwin();
+  doupdate();
   raw();
   noecho();
   nonl();
@@ -395,7 +402,10 @@ bool TerminalConsole::wait_for_input() {
   // Sleep until a key arrives, a signal comes or the wall clock reaches the next second.
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  const timespec timeout{0, 1'000'000'000L - now.tv_nsec + 1'000'000L};
+  // A millisecond past it. Within the first millisecond of a second that is more than 999999999
+  // nanoseconds, which ppoll refuses at once: the wait must carry into whole seconds.
+  const long wait_ns = 1'000'000'000L - now.tv_nsec + 1'000'000L;
+  const timespec timeout{wait_ns / 1'000'000'000L, wait_ns % 1'000'000'000L};
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {s.signal_fd, POLLIN, 0}};
   const int nfds = s.signal_fd >= 0 ? 2 : 1;
   if (::ppoll(fds, static_cast<nfds_t>(nfds), &timeout, nullptr) <= 0) return true;

@@ -71,6 +71,19 @@ clock_moves() {  # the time row changes within 3 s
 }
 check "the clock moves" clock_moves
 
+# The time row shows the second it is, not the one before: looked at half-way through a second,
+# long after its tick. Three looks, so that one late drawing on a loaded machine does not fail it.
+clock_on_time() {
+  local shown
+  for _ in 1 2 3; do
+    sleep "$(printf '0.%09d' $(((1500000000 - 10#$(date +%N)) % 1000000000)))"
+    shown=$(screen | sed -n 5p | grep -o '[0-9][0-9] [ap]m')
+    [ "${shown% *}" = "$(date +%S)" ] && return 0
+  done
+  return 1
+}
+check "the clock keeps time" clock_on_time
+
 # A box drawn and taken away by single-cell updates leaves what a full redraw shows.
 keys F8
 check "F8 asks before clearing" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -qF '║ SURE YOU WISH TO CLEAR (Y/N)?  N ║'"
@@ -105,7 +118,8 @@ sleep 0.1
 keys Escape
 check "Esc asks before leaving" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -qF 'SURE YOU WISH TO EXIT (Y/N)?  N'"
 keys y
-wait_for "EXIT="
+# The modes are printed a moment after the exit status: wait for them ("icanon" or "-icanon").
+wait_for "icanon"
 check "Esc Y exits 0" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -qx 'EXIT=0'"
 check "terminal modes restored" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -q '^icanon echo'"
 
@@ -128,14 +142,14 @@ check "NO_COLOR: no Alt-C hint" bash -c "tmux -S '$socket' capture-pane -p -t $s
 
 # SIGTERM gives the terminal back too.
 pkill -TERM -P "$(tm display -p -t "$session" '#{pane_pid}')" -x quelbex
-wait_for "EXIT="
+wait_for "icanon"
 check "SIGTERM: exit 143" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -qx 'EXIT=143'"
 check "SIGTERM: terminal modes restored" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -q '^icanon echo'"
 
 # A crash gives the terminal back as well.
 start "$work/plain"
 pkill -SEGV -P "$(tm display -p -t "$session" '#{pane_pid}')" -x quelbex
-wait_for "EXIT="
+wait_for "icanon"
 check "crash: terminal modes restored" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -q '^icanon echo'"
 
 # --- Enter and the numeric keypad --------------------------------------------------------------
