@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/environment.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {
@@ -17,16 +18,11 @@ namespace {
 class TapeCopy : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) saved_tz_ = tz;
-    ::setenv("TZ", "UTC", 1);
+    environment_.set("TZ", "UTC");
     ::tzset();
   }
   void TearDown() override {
-    if (saved_tz_.empty()) {
-      ::unsetenv("TZ");
-    } else {
-      ::setenv("TZ", saved_tz_.c_str(), 1);
-    }
+    environment_.restore();
     ::tzset();
   }
 
@@ -51,7 +47,7 @@ class TapeCopy : public ::testing::Test {
   }
 
  private:
-  std::string saved_tz_;
+  Environment environment_;
 };
 
 std::string printout_of(std::string_view keys) {
