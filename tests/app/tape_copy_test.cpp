@@ -10,6 +10,7 @@
 
 #include "tests/support/environment.h"
 #include "tests/support/harness.h"
+#include "tests/support/tape_lines.h"
 
 namespace quelbex::testing {
 namespace {
@@ -49,12 +50,6 @@ class TapeCopy : public ::testing::Test {
  private:
   Environment environment_;
 };
-
-std::string printout_of(std::string_view keys) {
-  Calculator calc;
-  calc.type(keys).type("P").run();
-  return calc.con.printer_port.bytes;
-}
 
 TEST_F(TapeCopy, HoldsExactlyWhatPPrints) {
   const std::string keys = "1.25+2-S7+T" + std::string("y") + "3+";

@@ -12,39 +12,18 @@
 #include "engine/tape.h"
 #include "tests/support/harness.h"
 #include "tests/support/stand_in_lp.h"
+#include "tests/support/tape_lines.h"
 
 namespace quelbex::testing {
 namespace {
 
-// A printed tape line: the code text, two blanks, the value right-aligned in its field of 19.
-std::string printed(std::string_view code, std::string_view shown) {
-  return std::string(code) + "  " + std::string(19 - shown.size(), ' ') + std::string(shown) +
-         "\r\n";
-}
-// The same in hexadecimal mode, whose field is the 18-character hexadecimal text.
-std::string printed_hex(std::string_view code, std::string_view shown) {
-  return std::string(code) + "  " + std::string(18 - shown.size(), ' ') + std::string(shown) +
-         "\r\n";
-}
 const std::string blank_line = " \r\n";
 const std::string form_feed = "\f\r\n";
 
 // Does something just before the key typed next is read: an operation line put on the tape, a
 // printer put right, the mode switched.
 void before_next_key(Calculator& calc, std::function<void()> act) {
-  const std::size_t index = calc.con.script.size();
-  auto earlier = calc.con.before_key;
-  calc.con.before_key = [index, act, earlier](std::size_t k) {
-    if (earlier) earlier(k);
-    if (k == index) act();
-  };
-}
-
-// What P sends for a tape made by these keys, on a printer that never fails.
-std::string printout_of(std::string_view keys) {
-  Calculator calc;
-  calc.type(keys).type("P").run();
-  return calc.con.printer_port.bytes;
+  calc.act([act](Machine&, Console&) { act(); });
 }
 
 TEST(Print, AnEmptyTapePrintsNothing) {

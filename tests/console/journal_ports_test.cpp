@@ -10,6 +10,7 @@
 
 #include "tests/support/environment.h"
 #include "tests/support/harness.h"
+#include "tests/support/tape_lines.h"
 
 namespace quelbex::testing {
 namespace {
@@ -25,10 +26,6 @@ std::function<std::tm()> clock_at(int year, int month, int day, int hour, int mi
   tm.tm_min = minute;
   tm.tm_sec = second;
   return [tm] { return tm; };
-}
-
-std::string line(std::string_view code, std::string_view shown) {
-  return std::string(code) + "  " + std::string(19 - shown.size(), ' ') + std::string(shown) + "\n";
 }
 
 unsigned permissions(const fs::path& path) {
