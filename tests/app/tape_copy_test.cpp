@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "tests/support/environment.h"
 #include "tests/support/harness.h"
@@ -38,15 +38,6 @@ class TapeCopy : public ::testing::Test {
     return text;
   }
 
-  static std::vector<std::string> files() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
  private:
   Environment environment_;
 };
@@ -57,7 +48,7 @@ TEST_F(TapeCopy, HoldsExactlyWhatPPrints) {
   calc.type(keys).run();
   const std::string report = save(calc.m);
   const std::string name = "quelbex-tape-20261212-093000.txt";
-  EXPECT_EQ(files(), std::vector<std::string>{name});
+  EXPECT_EQ(directory_names(), std::set<std::string>{name});
   EXPECT_EQ(read_file(name), printout_of(keys));
   EXPECT_EQ(report,
             "quelbex: the tape is saved in " + (calc.directory.path() / name).string() + "\n");
@@ -76,7 +67,7 @@ TEST_F(TapeCopy, AnEmptyTapeWritesNothing) {
   Calculator calc;
   calc.type("5").run();  // a number keyed but not added is not on the tape
   EXPECT_EQ(save(calc.m), "");
-  EXPECT_TRUE(files().empty());
+  EXPECT_TRUE(directory_names().empty());
 }
 
 // The current directory is gone: nothing can be written, and the report says why.

@@ -19,8 +19,6 @@
 namespace quelbex::testing {
 namespace {
 
-const std::string light_red_record{"\x0c\x0a\x4a\x0a\x0c\r\n", 7};
-
 std::string colour_file_of(const Calculator& calc) {
   return read_file((calc.directory.path() / colour_file_name).string());
 }
@@ -332,12 +330,7 @@ class UnwritableColourFile : public ::testing::TestWithParam<Breakage> {
       EXPECT_TRUE(std::filesystem::is_directory(path));
     }
     // No half-written file is left lying about.
-    int names = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator(calc.directory.path())) {
-      ++names;
-    }
-    EXPECT_EQ(names, 1);
+    EXPECT_EQ(directory_names(calc.directory.path()).size(), 1u);
   }
 
   void SetUp() override {

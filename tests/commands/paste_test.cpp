@@ -143,7 +143,7 @@ TEST(Paste, StopsAtTheFirstRefusedKey) {
 // The tape guards take pasted keys as they take typed ones.
 TEST(Paste, TheNearlyFullTapeBoxStopsIt) {
   Calculator calc;
-  for (int i = 0; i < 997; ++i) calc.type("1+");
+  calc.type(repeated("1+", 997));
   calc.paste("1 2 3").run();
   EXPECT_EQ(calc.text(13, 10, 31), " MAXIMUM TAPE ENTRIES REACHED  ");
   EXPECT_EQ(calc.m.tape_count, 998);

@@ -87,8 +87,6 @@ constexpr Outcome light_red{12, 10, 74, 10, 12, 'Y'};
 // The monochrome set-up keeps the chosen colours and replaces the box colours.
 constexpr Outcome mono{9, 14, 30, 0, 7, 'N'};
 
-const std::string light_red_record{"\x0c\x0a\x4a\x0a\x0c\r\n", 7};
-
 class ColourFileLoad : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(ColourFileLoad, StartsInTheColoursTheFileHolds) {
@@ -164,15 +162,6 @@ TEST(ColourFile, MonochromeDisplayIgnoresTheFile) {
     EXPECT_EQ(calc.attr(3, 59), 112);
     EXPECT_EQ(read_file(colour_file_name), file);
   }
-}
-
-// The names in the current directory.
-std::set<std::string> directory_names() {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
 }
 
 TEST(ColourFileSave, ReplacesTheWholeFileWithTheRecord) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,11 @@ void write_file(const std::string& name, std::string_view bytes);
 std::string read_file(const std::string& name);
 
 // The whole program on the scripted console, in its own current directory.
+// The names in a directory, the current one unless told.
+std::set<std::string> directory_names(const std::filesystem::path& directory = ".");
+
+// A colour file: light-red outlines and light-green keys.
+inline const std::string light_red_record{"\x0c\x0a\x4a\x0a\x0c\r\n", 7};
 class Calculator {
  public:
   Calculator();
