@@ -130,17 +130,11 @@ TEST(Print, PrintingLeavesAScrolledBackWindowAsItIs) {
 }
 
 // The printer box, as drawn from row 12, column 9.
-const std::vector<std::string> printer_box = {
-    "\xC9" + std::string(30, '\xCD') + "\xBB",         "\xBA      PRINTER NOT READY       \xBA",
-    "\xBA PLEASE CORRECT AND PRESS \x11\xC4\xD9 \xBA", "\xBA   OR PRESS 'Esc' TO CANCEL   \xBA",
-    "\xC8" + std::string(30, '\xCD') + "\xBC",
-};
-
-std::vector<std::string> box_on(const CellScreen& s) {
-  std::vector<std::string> rows;
-  for (int row = 12; row <= 16; ++row) rows.push_back(s.text(row, 9, 32));
-  return rows;
-}
+const std::vector<std::string> printer_box = double_box({
+    "      PRINTER NOT READY       ",
+    " PLEASE CORRECT AND PRESS \x11\xC4\xD9 ",
+    "   OR PRESS 'Esc' TO CANCEL   ",
+});
 
 // A printer that is off: the box at the first byte; it drops every key but Enter and Esc, and
 // the clock stands still behind it; Esc gives the job up and leaves all as it was.
@@ -159,7 +153,7 @@ TEST(PrinterBox, EscGivesTheJobUp) {
   calc.type("5+Tp").press({f_key(9), up_key(), "y"}).wait(3);
   calc.look([&](const CellScreen& s) { later = s; }).press(esc).run();
 
-  EXPECT_EQ(box_on(boxed), printer_box);
+  EXPECT_EQ(box_at(boxed, printer_box), printer_box);
   EXPECT_EQ(boxed.cell(13, 20).attr,
             attribute_of(calc.m.colours.box_text_colour, calc.m.colours.box_back_colour));
   EXPECT_FALSE(cursor_shown);
@@ -296,7 +290,10 @@ TEST_F(Spooler, ARefusedJobIsHandedOverAgainWholeAfterEnter) {
   Calculator calc;
   calc.con.use_printer_port(spooler);
   std::vector<std::string> box;
-  calc.type("7+8+S").type("P").look([&](const CellScreen& s) { box = box_on(s); }).press(enter);
+  calc.type("7+8+S")
+      .type("P")
+      .look([&](const CellScreen& s) { box = box_at(s, printer_box); })
+      .press(enter);
   before_next_key(calc, [&] { set("refuse", false); });
   calc.press(enter).type("9+").run();
   EXPECT_EQ(box, printer_box);
@@ -317,7 +314,7 @@ TEST_F(Spooler, AnLpThatNeverAnswersIsEndedAndEnterHandsTheJobOverAgain) {
   Calculator calc;
   calc.con.use_printer_port(impatient);
   std::vector<std::string> box;
-  calc.type("7+8+S").type("P").look([&](const CellScreen& s) { box = box_on(s); });
+  calc.type("7+8+S").type("P").look([&](const CellScreen& s) { box = box_at(s, printer_box); });
   before_next_key(calc, [&] { set("hang", false); });
   calc.press(enter).type("9+").run();
   EXPECT_EQ(box, printer_box);
@@ -333,7 +330,7 @@ TEST_F(Spooler, NoSpoolerShowsTheBoxAndEscDropsTheJob) {
   CellScreen before;
   std::vector<std::string> box;
   calc.type("7+8+").look([&](const CellScreen& s) { before = s; }).type("P");
-  calc.look([&](const CellScreen& s) { box = box_on(s); }).press(esc);
+  calc.look([&](const CellScreen& s) { box = box_at(s, printer_box); }).press(esc);
   // With a spooler installed afterwards, the next P hands over its own job only.
   before_next_key(calc, [&] { install_lp(); });
   calc.type("P").run();

@@ -109,7 +109,7 @@ TEST_P(ColourFileLoad, StartsInTheColoursTheFileHolds) {
   EXPECT_EQ(calc.attr(2, 1), colour ? e.outline : 7);
   EXPECT_EQ(calc.attr(3, 47), colour ? e.key : 7);
   EXPECT_EQ(calc.attr(3, 59), attribute_of(e.box_text, e.box_back));
-  EXPECT_EQ(calc.text(23, 51, 29), colour ? " Press Alt-C To Change Color " : std::string(29, ' '));
+  EXPECT_EQ(calc.text(23, 51, 29), colour ? " Press Alt-C To Change Color " : blanks(29));
   const auto side = static_cast<char>(colour ? e.box_attribute : 112);
   EXPECT_EQ(s.dialog_side_attrs, side + std::string(61, 7) + side);
 }

@@ -163,4 +163,14 @@ Calculator& Calculator::run() {
   return *this;
 }
 
+void add_keys(Calculator& calc, const std::vector<std::string>& keys) {
+  for (const auto& key : keys) {
+    if (keys::is_extended(key)) {
+      calc.press(key);
+    } else {
+      calc.type(key);
+    }
+  }
+}
+
 }  // namespace quelbex::testing
