@@ -36,7 +36,7 @@ TEST(KeyLoop, EnterIsEquals) {
   calc.type("2*4").press(enter).run();
   EXPECT_EQ(calc.m.tape_count, 3);
   EXPECT_EQ(calc.text(5, 24, 22), "MU= " + field("8 "));
-  EXPECT_EQ(calc.text(7, 30, 14), "            8 ");
+  EXPECT_EQ(entry_display(calc), "            8 ");
 }
 
 // In a box Enter answers the box and goes no further: the operation waiting behind it still waits.

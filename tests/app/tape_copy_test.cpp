@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <set>
 #include <string>
-#include <vector>
 
+#include "tests/support/environment.h"
 #include "tests/support/harness.h"
+#include "tests/support/tape_lines.h"
 
 namespace quelbex::testing {
 namespace {
@@ -17,16 +19,11 @@ namespace {
 class TapeCopy : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) saved_tz_ = tz;
-    ::setenv("TZ", "UTC", 1);
+    environment_.set("TZ", "UTC");
     ::tzset();
   }
   void TearDown() override {
-    if (saved_tz_.empty()) {
-      ::unsetenv("TZ");
-    } else {
-      ::setenv("TZ", saved_tz_.c_str(), 1);
-    }
+    environment_.restore();
     ::tzset();
   }
 
@@ -41,24 +38,9 @@ class TapeCopy : public ::testing::Test {
     return text;
   }
 
-  static std::vector<std::string> files() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
  private:
-  std::string saved_tz_;
+  Environment environment_;
 };
-
-std::string printout_of(std::string_view keys) {
-  Calculator calc;
-  calc.type(keys).type("P").run();
-  return calc.con.printer_port.bytes;
-}
 
 TEST_F(TapeCopy, HoldsExactlyWhatPPrints) {
   const std::string keys = "1.25+2-S7+T" + std::string("y") + "3+";
@@ -66,7 +48,7 @@ TEST_F(TapeCopy, HoldsExactlyWhatPPrints) {
   calc.type(keys).run();
   const std::string report = save(calc.m);
   const std::string name = "quelbex-tape-20261212-093000.txt";
-  EXPECT_EQ(files(), std::vector<std::string>{name});
+  EXPECT_EQ(directory_names(), std::set<std::string>{name});
   EXPECT_EQ(read_file(name), printout_of(keys));
   EXPECT_EQ(report,
             "quelbex: the tape is saved in " + (calc.directory.path() / name).string() + "\n");
@@ -85,7 +67,7 @@ TEST_F(TapeCopy, AnEmptyTapeWritesNothing) {
   Calculator calc;
   calc.type("5").run();  // a number keyed but not added is not on the tape
   EXPECT_EQ(save(calc.m), "");
-  EXPECT_TRUE(files().empty());
+  EXPECT_TRUE(directory_names().empty());
 }
 
 // The current directory is gone: nothing can be written, and the report says why.

@@ -54,7 +54,7 @@ TEST(Adding, PlusAndMinusWithTheEntrySign) {
     EXPECT_EQ(calc.text(5, 28, 18), field(c.shown));
     // The entry is empty and positive again.
     EXPECT_EQ(calc.m.entry_sign, 1);
-    EXPECT_EQ(calc.text(7, 30, 14), "            0 ");
+    EXPECT_EQ(entry_display(calc), empty_entry);
   }
 }
 
@@ -87,7 +87,7 @@ TEST(Adding, ATotalThatWouldNotFitIsRefused) {
     SCOPED_TRACE(c.keys);
     Calculator calc;
     std::string message;
-    calc.type(c.keys).look([&](const CellScreen& s) { message = s.text(13, 10, 46); }).type("9");
+    calc.type(c.keys).look([&](const CellScreen& s) { message = error_box_row(s, 13); }).type("9");
     calc.run();
     EXPECT_EQ(message, "          MAXIMUM TOTAL SIZE EXCEEDED         ");
     EXPECT_EQ(calc.m.tape_count, c.lines);
@@ -97,7 +97,7 @@ TEST(Adding, ATotalThatWouldNotFitIsRefused) {
     // The key that closed the box did nothing else; the entry is empty and positive.
     EXPECT_EQ(calc.m.entry_text, std::string(13, ' '));
     EXPECT_EQ(calc.m.entry_sign, 1);
-    EXPECT_EQ(calc.con.screen.text(13, 10, 46).find("MAXIMUM"), std::string::npos);
+    EXPECT_EQ(error_box_row(calc.con.screen, 13).find("MAXIMUM"), std::string::npos);
   }
 }
 
@@ -135,8 +135,8 @@ TEST(Adding, TheRedrawLeavesOperationLinesAndBlanksEarlierGroups) {
   ASSERT_EQ(calc.text(4, 24, 3), "TOT");
 
   add_value(m, con, 1.25, 2);
-  EXPECT_EQ(calc.text(2, 24, 22), std::string(22, ' '));  // SUB of the closed group
-  EXPECT_EQ(calc.text(3, 24, 22), std::string(22, ' '));  // TOT of the closed group
+  EXPECT_EQ(calc.text(2, 24, 22), blank_row);  // SUB of the closed group
+  EXPECT_EQ(calc.text(3, 24, 22), blank_row);  // TOT of the closed group
   EXPECT_EQ(calc.text(4, 24, 22), "MU= " + field("2.500 "));
   EXPECT_EQ(calc.text(5, 24, 22), "    " + field("1.25 "));
   EXPECT_EQ(m.group_decimals[4], 2);

@@ -9,8 +9,6 @@
 namespace quelbex::testing {
 namespace {
 
-const std::string empty_entry = "            0 ";
-
 struct Line {
   double value;
   char code;
@@ -95,17 +93,6 @@ TEST(Chain, ACarriedResultIsAddedLikeAKeyedNumber) {
   EXPECT_EQ(negative.text(16, 3, 18), field("42-"));
 }
 
-// Keys as a user writes them down: function keys between runs of typed characters.
-void key_in(Calculator& calc, const std::vector<std::string>& keys) {
-  for (const std::string& k : keys) {
-    if (keys::is_extended(k)) {
-      calc.press(k);
-    } else {
-      calc.type(k);
-    }
-  }
-}
-
 // A result that shows as zero at its decimals is carried as 0 is: the entry empty, with no minus
 // for the next number to take on.
 TEST(Chain, AResultThatShowsAsZeroLeavesTheEntryEmpty) {
@@ -123,8 +110,8 @@ TEST(Chain, AResultThatShowsAsZeroLeavesTheEntryEmpty) {
     SCOPED_TRACE(what);
     Calculator calc;
     std::string entry;
-    key_in(calc, keys);
-    calc.look([&](const CellScreen& s) { entry = s.text(7, 30, 14); }).type("5+").run();
+    add_keys(calc, keys);
+    calc.look([&](const CellScreen& s) { entry = entry_display(s); }).type("5+").run();
     EXPECT_EQ(entry, empty_entry);
     EXPECT_EQ(calc.m.tape_value[calc.m.tape_count], 5);
     EXPECT_EQ(calc.m.total, 5);
@@ -160,8 +147,8 @@ TEST(Chain, TheFirstFigureAfterAResultStartsANewNumber) {
     SCOPED_TRACE(c.what);
     Calculator calc;
     std::string entry;
-    key_in(calc, c.keys);
-    calc.look([&](const CellScreen& s) { entry = s.text(7, 30, 14); }).type("+").run();
+    add_keys(calc, c.keys);
+    calc.look([&](const CellScreen& s) { entry = entry_display(s); }).type("+").run();
     EXPECT_EQ(entry, c.entry);
     EXPECT_EQ(calc.m.tape_value[calc.m.tape_count], c.added);
     // The result line stays, and the new number is added after it.
@@ -203,14 +190,14 @@ TEST(Chain, EqualsWithNothingPendingDoesNothing) {
   Calculator calc;
   calc.type("5=").run();
   EXPECT_EQ(calc.m.tape_count, 0);
-  EXPECT_EQ(calc.text(7, 30, 14), "            5 ");
+  EXPECT_EQ(entry_display(calc), "            5 ");
 }
 
 TEST(Chain, ClearingTheMachineDropsAPendingOperation) {
   Calculator calc;
   calc.type("6*").press(f_key(8)).type("y7=").run();
   EXPECT_EQ(calc.m.tape_count, 0);
-  EXPECT_EQ(calc.text(7, 30, 14), "            7 ");
+  EXPECT_EQ(entry_display(calc), "            7 ");
 }
 
 // Errors: the box, what stays on the tape, and an empty entry with nothing pending afterwards.
@@ -237,7 +224,7 @@ TEST(Chain, RefusedOperationsExplainThemselves) {
     SCOPED_TRACE(c.keys);
     Calculator calc;
     std::string shown;
-    calc.type(c.keys).look([&](const CellScreen& s) { shown = s.text(13, 10, 46); }).type("x");
+    calc.type(c.keys).look([&](const CellScreen& s) { shown = error_box_row(s, 13); }).type("x");
     calc.type("7").run();
     EXPECT_EQ(shown, c.message);
     ASSERT_EQ(calc.m.tape_count, c.lines);

@@ -19,8 +19,6 @@
 namespace quelbex::testing {
 namespace {
 
-const std::string light_red_record{"\x0c\x0a\x4a\x0a\x0c\r\n", 7};
-
 std::string colour_file_of(const Calculator& calc) {
   return read_file((calc.directory.path() / colour_file_name).string());
 }
@@ -47,11 +45,9 @@ TEST(ColourDialog, ShowsTheFifteenSwatches) {
 
   const std::string edge(61, static_cast<char>(205));
   EXPECT_EQ(calc.text(10, 8, 63), static_cast<char>(201) + edge + static_cast<char>(187));
-  EXPECT_EQ(
-      calc.text(11, 9, 61),
-      std::string(7, ' ') + "PRESS LETTER OF COLOR FOR SCREEN OUTLINES:" + std::string(12, ' '));
-  EXPECT_EQ(calc.text(18, 9, 61),
-            std::string(20, ' ') + "(PRESS 'Esc' TO CANCEL)" + std::string(18, ' '));
+  EXPECT_EQ(calc.text(11, 9, 61),
+            blanks(7) + "PRESS LETTER OF COLOR FOR SCREEN OUTLINES:" + blanks(12));
+  EXPECT_EQ(calc.text(18, 9, 61), blanks(20) + "(PRESS 'Esc' TO CANCEL)" + blanks(18));
   EXPECT_EQ(calc.text(19, 8, 63), static_cast<char>(200) + edge + static_cast<char>(188));
   for (int row = 11; row <= 18; ++row) {
     EXPECT_EQ(calc.glyph(row, 8), 186) << row;
@@ -63,7 +59,7 @@ TEST(ColourDialog, ShowsTheFifteenSwatches) {
   EXPECT_EQ(calc.attr(19, 40), 30);
   EXPECT_EQ(calc.attr(11, 16), 14);  // prompts in the key colour on black
   EXPECT_EQ(calc.attr(18, 29), 14);
-  EXPECT_EQ(calc.text(12, 9, 61), std::string(61, ' '));
+  EXPECT_EQ(calc.text(12, 9, 61), blanks(61));
   EXPECT_EQ(calc.attr(12, 9), 7);
 
   for (int n = 1; n <= 15; ++n) {
@@ -92,8 +88,7 @@ TEST(ColourDialog, PreviewsTheKeysInTheChosenOutlineColour) {
 
   EXPECT_EQ(calc.text(11, 59, 1), "L");
   EXPECT_EQ(calc.attr(11, 59), 14);
-  EXPECT_EQ(calc.text(12, 9, 61),
-            std::string(18, ' ') + "PRESS LETTER OF COLOR FOR KEYS:" + std::string(12, ' '));
+  EXPECT_EQ(calc.text(12, 9, 61), blanks(18) + "PRESS LETTER OF COLOR FOR KEYS:" + blanks(12));
   EXPECT_EQ(calc.attr(12, 27), 14);
   EXPECT_EQ(calc.attr(12, 8), 30);
   for (int n = 1; n <= 15; ++n) {
@@ -136,7 +131,7 @@ TEST_P(ColourChoice, DerivesSavesAndRedraws) {
   EXPECT_EQ(calc.attr(2, 1), outline);
   EXPECT_EQ(calc.attr(3, 47), keys);
   EXPECT_EQ(calc.attr(3, 59), c.box_attribute);
-  EXPECT_EQ(calc.text(7, 30, 14), "            0 ");
+  EXPECT_EQ(entry_display(calc), empty_entry);
 
   // The face is redrawn exactly as the next run, which reads the file, starts.
   const auto next_run = started_with(c.file);
@@ -198,7 +193,7 @@ TEST(Monochrome, AltF10SavesMonoAndRedrawsInGreys) {
   EXPECT_EQ(calc.m.colours.colour_display, 'N');
   EXPECT_EQ(calc.attr(2, 1), 7);
   EXPECT_EQ(calc.attr(3, 59), 112);
-  EXPECT_EQ(calc.text(23, 51, 29), std::string(29, ' '));
+  EXPECT_EQ(calc.text(23, 51, 29), blanks(29));
   EXPECT_TRUE(same_screen(calc, *started_with("MONO \r\n")));
 }
 
@@ -219,11 +214,11 @@ TEST(ColourDialog, TapeWithLinesOnlyShowsTheNotice) {
     Calculator shown;
     shown.type("5+").press(key).run();
     ASSERT_EQ(shown.m.tape_count, 1);
-    const std::string edge(48, static_cast<char>(205));
-    EXPECT_EQ(shown.text(12, 27, 50), static_cast<char>(201) + edge + static_cast<char>(187));
-    EXPECT_EQ(shown.text(13, 27, 50), "\xBA MACHINE MUST BE CLEARED BEFORE CHANGING COLORS \xBA");
-    EXPECT_EQ(shown.text(14, 27, 50), "\xBA           PRESS ANY KEY TO CONTINUE            \xBA");
-    EXPECT_EQ(shown.text(15, 27, 50), static_cast<char>(200) + edge + static_cast<char>(188));
+    const std::vector<std::string> notice = double_box({
+        " MACHINE MUST BE CLEARED BEFORE CHANGING COLORS ",
+        "           PRESS ANY KEY TO CONTINUE            ",
+    });
+    EXPECT_EQ(box_at(shown.con.screen, notice, 12, 27), notice);
     EXPECT_EQ(shown.attr(13, 27), 30);
     EXPECT_EQ(shown.attr(13, 40), 30);
     EXPECT_EQ(shown.con.tones, std::vector<Tone>{beep});
@@ -245,13 +240,12 @@ TEST(ColourFileErrors, BoxOffersRetryAndCancel) {
   std::filesystem::create_directory(colour_file_name);
   calc.press(alt_c()).type("lj").press({enter, enter, idle, idle, idle}).run();
 
-  const std::string edge(48, static_cast<char>(205));
-  EXPECT_EQ(calc.text(12, 17, 50), static_cast<char>(201) + edge + static_cast<char>(187));
-  EXPECT_EQ(calc.text(13, 17, 50), "\xBA           UNABLE TO WRITE COLOR FILE           \xBA");
-  EXPECT_EQ(calc.text(14, 17, 50), "\xBA      DISK NOT READY OR IS WRITE PROTECTED      \xBA");
-  EXPECT_EQ(calc.text(15, 17, 50),
-            "\xBA CORRECT AND PRESS \x11\xC4\xD9 OR PRESS 'Esc' TO CANCEL \xBA");
-  EXPECT_EQ(calc.text(16, 17, 50), static_cast<char>(200) + edge + static_cast<char>(188));
+  const std::vector<std::string> box = double_box({
+      "           UNABLE TO WRITE COLOR FILE           ",
+      "      DISK NOT READY OR IS WRITE PROTECTED      ",
+      " CORRECT AND PRESS \x11\xC4\xD9 OR PRESS 'Esc' TO CANCEL ",
+  });
+  EXPECT_EQ(box_at(calc.con.screen, box, 12, 17), box);
   // Drawn in the new box colours, light green on red: they are already in force.
   EXPECT_EQ(calc.attr(13, 17), 74);
   EXPECT_EQ(calc.attr(15, 40), 74);
@@ -332,12 +326,7 @@ class UnwritableColourFile : public ::testing::TestWithParam<Breakage> {
       EXPECT_TRUE(std::filesystem::is_directory(path));
     }
     // No half-written file is left lying about.
-    int names = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator(calc.directory.path())) {
-      ++names;
-    }
-    EXPECT_EQ(names, 1);
+    EXPECT_EQ(directory_names(calc.directory.path()).size(), 1u);
   }
 
   void SetUp() override {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/support/harness.h"
 #include "tests/support/screen_text.h"
 
@@ -18,11 +21,8 @@ TEST(Confirm, BoxesShowTheirQuestion) {
   for (const Case& c : cases) {
     Calculator calc;
     calc.press(c.key).run();
-    const std::string line(34, static_cast<char>(205));
-    EXPECT_EQ(calc.text(12, 9, 36), static_cast<char>(201) + line + static_cast<char>(187));
-    EXPECT_EQ(calc.text(13, 9, 36),
-              static_cast<char>(186) + std::string(c.message) + static_cast<char>(186));
-    EXPECT_EQ(calc.text(14, 9, 36), static_cast<char>(200) + line + static_cast<char>(188));
+    const std::vector<std::string> box = double_box({c.message});
+    EXPECT_EQ(box_at(calc.con.screen, box), box);
     EXPECT_EQ(calc.attr(13, 20), 14 + 16 * 1);
     EXPECT_EQ(calc.con.screen.cursor_row(), 13);
     EXPECT_EQ(calc.con.screen.cursor_column(), 42);

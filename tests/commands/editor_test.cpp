@@ -15,37 +15,20 @@
 namespace quelbex::testing {
 namespace {
 
-const std::string blank_row(22, ' ');
-const std::string blank_message(48, ' ');
-const std::string no_number = "            0 ";
+const std::string blank_message = blanks(48);
 
 // The edit box as drawn from row 12, column 27.
-const std::vector<std::string> edit_box = {
-    "\xC9" + std::string(48, '\xCD') + "\xBB",
-    "\xBA MOVE VALUE TO BE CHANGED UNDER HIGHLIGHTER BAR \xBA",
-    "\xBA USING \x18\x19 KEYS. ENTER NEW NUMBER THEN PRESS '+' \xBA",
-    "\xBA TO ADD OR '-' TO SUBTRACT.   ENTER 0 TO DELETE \xBA",
-    "\xBA VALUE.    PRESS 'Esc' WHEN COMPLETE.           \xBA",
-    "\xBA" + blank_message + "\xBA",
-    "\xBA" + blank_message + "\xBA",
-    "\xC8" + std::string(48, '\xCD') + "\xBC",
-};
+const std::vector<std::string> edit_box = double_box({
+    " MOVE VALUE TO BE CHANGED UNDER HIGHLIGHTER BAR ",
+    " USING \x18\x19 KEYS. ENTER NEW NUMBER THEN PRESS '+' ",
+    " TO ADD OR '-' TO SUBTRACT.   ENTER 0 TO DELETE ",
+    " VALUE.    PRESS 'Esc' WHEN COMPLETE.           ",
+    blank_message,
+    blank_message,
+});
 
 std::vector<std::string> box_rows(const CellScreen& s) {
-  std::vector<std::string> rows;
-  for (int row = 12; row <= 19; ++row) rows.push_back(s.text(row, 27, 50));
-  return rows;
-}
-
-// Adds keys to a script: a special key as it is, a text character by character.
-void add_keys(Calculator& calc, const std::vector<std::string>& keys) {
-  for (const auto& key : keys) {
-    if (keys::is_extended(key)) {
-      calc.press(key);
-    } else {
-      calc.type(key);
-    }
-  }
+  return box_at(s, edit_box, 12, 27);
 }
 
 bool box_open(const CellScreen& s) {
@@ -81,7 +64,7 @@ TEST(TapeEditor, TheBarTheBoxAndTheNewNumber) {
   EXPECT_EQ(opened.text(3, 24, 22), "    " + field("10 "));
   EXPECT_EQ(opened.text(5, 24, 22), "    " + field("30 "));
   EXPECT_EQ(opened.cell(5, 30).attr, window_colours(m));
-  EXPECT_EQ(opened.text(7, 30, 14), no_number);
+  EXPECT_EQ(entry_display(opened), empty_entry);
   EXPECT_EQ(opened.cursor_row(), 7);
   EXPECT_EQ(opened.cursor_column(), 42);
   EXPECT_TRUE(opened.cursor_visible());
@@ -92,7 +75,7 @@ TEST(TapeEditor, TheBarTheBoxAndTheNewNumber) {
   EXPECT_EQ(changed.text(4, 24, 22), "    " + field("25 "));
   EXPECT_EQ(changed.text(11, 3, 18), field("65 "));
   EXPECT_EQ(changed.text(16, 3, 18), field("65 "));
-  EXPECT_EQ(changed.text(7, 30, 14), no_number);
+  EXPECT_EQ(entry_display(changed), empty_entry);
   EXPECT_EQ(m.tape_value[2], 25);
   EXPECT_EQ(m.total, 65);
   EXPECT_EQ(m.subtotal, 65);
@@ -189,7 +172,7 @@ TEST(TapeEditor, SubAndTotLinesCannotChange) {
   calc.look([&](const CellScreen& s) { sub_on_bar = s.text(4, 24, 22); });
   calc.type("5").look([&](const CellScreen& s) {
     message = s.text(18, 28, 48);
-    entry_after = s.text(7, 30, 14);
+    entry_after = entry_display(s);
   });
   calc.type("x").look([&](const CellScreen& s) {
     row18_after = s.text(18, 28, 48);
@@ -204,7 +187,7 @@ TEST(TapeEditor, SubAndTotLinesCannotChange) {
 
   EXPECT_EQ(sub_on_bar, "SUB " + field("6 "));
   EXPECT_EQ(message, " UNCHANGEABLE ENTRY - PRESS ANY KEY TO CONTINUE ");
-  EXPECT_EQ(entry_after, no_number);  // the digit is not kept
+  EXPECT_EQ(entry_after, empty_entry);  // the digit is not kept
   EXPECT_EQ(row18_after, blank_message);
   EXPECT_EQ(row18_colours, attribute_of(m.colours.box_text_colour, m.colours.box_back_colour));
   EXPECT_EQ(tot_on_bar, "TOT " + field("6 "));
@@ -367,7 +350,7 @@ TEST(TapeEditor, NumbersAndTotalsThatDoNotFit) {
     EXPECT_EQ(row18, "      PRESS ANY KEY TO CLEAR AND TRY AGAIN      ");
     EXPECT_EQ(colours, bar_colours(m));
     EXPECT_EQ(box_after, edit_box);
-    EXPECT_EQ(calc.text(7, 30, 14), no_number);
+    EXPECT_EQ(entry_display(calc), empty_entry);
     EXPECT_EQ(m.entry_text, std::string(13, ' '));
     EXPECT_EQ(calc.con.tones, std::vector<Tone>(1, beep));
     EXPECT_EQ(m.overflow_total_flag, 0);

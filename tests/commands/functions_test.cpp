@@ -1,6 +1,7 @@
+#include "commands/functions.h"
+
 #include <gtest/gtest.h>
 
-#include "commands/functions.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {
@@ -45,11 +46,11 @@ TEST(Functions, ANegativeSquareRootIsRefusedBeforeAnythingIsWritten) {
     SCOPED_TRACE(keys);
     Calculator calc;
     std::string shown;
-    calc.type(keys).look([&](const CellScreen& s) { shown = s.text(13, 10, 46); }).type("x");
+    calc.type(keys).look([&](const CellScreen& s) { shown = error_box_row(s, 13); }).type("x");
     calc.run();
     EXPECT_EQ(shown, " CANNOT FIND SQUARE ROOT OF A NEGATIVE NUMBER ");
     EXPECT_EQ(calc.m.tape_count, keys[1] == '6' ? 3 : 0);
-    EXPECT_EQ(calc.text(7, 30, 14), "            0 ");
+    EXPECT_EQ(entry_display(calc), empty_entry);
   }
 }
 
@@ -61,7 +62,7 @@ TEST(Functions, ATangentNearAQuarterTurnIsLargeButRecorded) {
   ASSERT_EQ(calc.m.tape_count, 2);
   EXPECT_EQ(calc.m.tape_decimals[2], 3);
   EXPECT_EQ(calc.text(5, 28, 18), field("204223803255.973 "));
-  EXPECT_EQ(calc.text(7, 30, 14), "            0 ");
+  EXPECT_EQ(entry_display(calc), empty_entry);
 }
 
 TEST(Functions, NeedRoomForTwoLinesAndLeaveNothingPending) {

@@ -25,7 +25,7 @@ TEST(Hex, SwitchingModesConvertsTheEntry) {
     SCOPED_TRACE(c.keys);
     Calculator calc;
     calc.type(c.keys).run();
-    EXPECT_EQ(calc.text(7, 30, 14), c.entry);
+    EXPECT_EQ(entry_display(calc), c.entry);
     EXPECT_EQ(calc.m.entry_decimals, c.decimals);
   }
 }
@@ -64,7 +64,7 @@ TEST(Hex, TheLabelTheKeyCapsAndTheRegistersFollowTheMode) {
   EXPECT_EQ(calc.text(7, 24, 4), "    ");
   EXPECT_EQ(calc.text(11, 3, 18), field("10.5 "));
   EXPECT_EQ(calc.text(5, 28, 18), field("10.5 "));
-  for (int row = 21; row <= 23; ++row) EXPECT_EQ(calc.text(row, 23, 28), std::string(28, ' '));
+  for (int row = 21; row <= 23; ++row) EXPECT_EQ(calc.text(row, 23, 28), blanks(28));
 }
 
 TEST(Hex, APendingOperationTakesAHexadecimalSecondOperand) {
@@ -72,7 +72,7 @@ TEST(Hex, APendingOperationTakesAHexadecimalSecondOperand) {
   calc.type("3*H10=").run();
   EXPECT_EQ(calc.m.tape_value[2], 16);
   EXPECT_EQ(calc.m.tape_value[3], 48);
-  EXPECT_EQ(calc.text(7, 30, 14), "           30 ");
+  EXPECT_EQ(entry_display(calc), "           30 ");
   EXPECT_EQ(calc.text(5, 24, 22), "MU= " + field("30 "));
 }
 
@@ -91,17 +91,17 @@ TEST(Hex, AnElevenDigitResultKeepsItsValue) {
   // 16^10 is the first value with eleven hexadecimal digits.
   Calculator calc;
   calc.type("H100000*100000=").look([&](const CellScreen& s) {
-    EXPECT_EQ(s.text(7, 30, 14), "  10000000000 ");
+    EXPECT_EQ(entry_display(s), "  10000000000 ");
   });
   calc.type("M").run();
-  EXPECT_EQ(calc.text(7, 30, 14), "1099511627776 ");
+  EXPECT_EQ(entry_display(calc), "1099511627776 ");
 }
 
 TEST(Hex, AClearKeepsTheMode) {
   Calculator calc;
   calc.type("H").press(f_key(8)).type("yA").run();
   EXPECT_EQ(calc.text(7, 24, 4), " HEX");
-  EXPECT_EQ(calc.text(7, 30, 14), "            A ");
+  EXPECT_EQ(entry_display(calc), "            A ");
   EXPECT_EQ(calc.text(16, 3, 18), field("0 "));
 }
 

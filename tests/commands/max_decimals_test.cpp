@@ -88,7 +88,7 @@ TEST(MaxDecimals, ResultsKeepAtMostTheSetDecimals) {
     SCOPED_TRACE(setting);
     Calculator calc;
     calc.press(f10).type(setting).press(enter).type("1/3=").run();
-    EXPECT_EQ(calc.text(7, 30, 14), entry.substr(entry.size() - 14));
+    EXPECT_EQ(entry_display(calc), entry.substr(entry.size() - 14));
   }
 }
 

@@ -16,7 +16,7 @@ TEST(Memory, EnterStoresTheEntryWithItsDecimals) {
     calc.type("7").press(f_key(1));  // a first store, replaced by the second
     calc.type(keys).press(f_key(1)).run();
     EXPECT_EQ(calc.text(21, 3, 18), field(shown));
-    EXPECT_EQ(calc.text(7, 30, 14), "            0 ");
+    EXPECT_EQ(entry_display(calc), empty_entry);
     EXPECT_EQ(calc.m.tape_count, 0);
   }
 }
@@ -76,7 +76,7 @@ TEST(Memory, TimesAndDivideRecordAChainOperation) {
       EXPECT_EQ(calc.m.tape_value[n], values[n - 1]);
       EXPECT_EQ(calc.text(n + 2, 24, 3), c.labels[n - 1]);
     }
-    EXPECT_EQ(calc.text(7, 30, 14), c.entry);
+    EXPECT_EQ(entry_display(calc), c.entry);
     EXPECT_EQ(calc.m.total, 0);
   }
 }

@@ -8,8 +8,6 @@
 namespace quelbex::testing {
 namespace {
 
-const std::string empty_entry = "            0 ";
-
 TEST(Paste, AColumnIsAddedAsIfTyped) {
   Calculator typed;
   typed.type("12.50+7.25+3-1234.50+1000-.5+").run();
@@ -80,7 +78,7 @@ TEST(Paste, AResultInTheEntryGivesWayToIt) {
   EXPECT_EQ(calc.m.tape_value[4], 5);
   EXPECT_EQ(calc.m.tape_value[5], -3);
   EXPECT_EQ(calc.text(16, 3, 18), field("2 "));
-  EXPECT_EQ(calc.text(7, 30, 14), empty_entry);
+  EXPECT_EQ(entry_display(calc), empty_entry);
   EXPECT_TRUE(calc.con.tones.empty());
 }
 
@@ -112,7 +110,7 @@ TEST(Paste, RefusedWhileABoxIsOpen) {
     // N closed the box and did nothing else; the paste left nothing behind.
     EXPECT_NE(calc.text(13, 10, 46).substr(0, c.message.size()), c.message);
     EXPECT_EQ(calc.m.tape_count, 1);
-    EXPECT_EQ(calc.text(7, 30, 14), empty_entry);
+    EXPECT_EQ(entry_display(calc), empty_entry);
   }
 }
 
@@ -123,7 +121,7 @@ TEST(Paste, StopsAtTheFirstRefusedKey) {
   beep.paste("5 12345678901234 7").run();
   EXPECT_EQ(beep.m.tape_count, 1);
   EXPECT_EQ(beep.text(16, 3, 18), field("5 "));
-  EXPECT_EQ(beep.text(7, 30, 14), " 123456789012 ");
+  EXPECT_EQ(entry_display(beep), " 123456789012 ");
   EXPECT_EQ(beep.con.tones.size(), 1u);
 
   // At two decimals a twelfth whole digit of the total does not fit: the error box opens on 7's
@@ -131,19 +129,19 @@ TEST(Paste, StopsAtTheFirstRefusedKey) {
   Calculator box;
   std::string message;
   box.paste("0.01 99999999999 7 4")
-      .look([&](const CellScreen& s) { message = s.text(13, 10, 46); })
+      .look([&](const CellScreen& s) { message = error_box_row(s, 13); })
       .type("x")
       .run();
   EXPECT_EQ(message, "          MAXIMUM TOTAL SIZE EXCEEDED         ");
   EXPECT_EQ(box.m.tape_count, 2);
   EXPECT_EQ(box.text(16, 3, 18), field("99,999,999,999.01 "));
-  EXPECT_EQ(box.text(7, 30, 14), empty_entry);
+  EXPECT_EQ(entry_display(box), empty_entry);
 }
 
 // The tape guards take pasted keys as they take typed ones.
 TEST(Paste, TheNearlyFullTapeBoxStopsIt) {
   Calculator calc;
-  for (int i = 0; i < 997; ++i) calc.type("1+");
+  calc.type(repeated("1+", 997));
   calc.paste("1 2 3").run();
   EXPECT_EQ(calc.text(13, 10, 31), " MAXIMUM TAPE ENTRIES REACHED  ");
   EXPECT_EQ(calc.m.tape_count, 998);

@@ -12,39 +12,18 @@
 #include "engine/tape.h"
 #include "tests/support/harness.h"
 #include "tests/support/stand_in_lp.h"
+#include "tests/support/tape_lines.h"
 
 namespace quelbex::testing {
 namespace {
 
-// A printed tape line: the code text, two blanks, the value right-aligned in its field of 19.
-std::string printed(std::string_view code, std::string_view shown) {
-  return std::string(code) + "  " + std::string(19 - shown.size(), ' ') + std::string(shown) +
-         "\r\n";
-}
-// The same in hexadecimal mode, whose field is the 18-character hexadecimal text.
-std::string printed_hex(std::string_view code, std::string_view shown) {
-  return std::string(code) + "  " + std::string(18 - shown.size(), ' ') + std::string(shown) +
-         "\r\n";
-}
 const std::string blank_line = " \r\n";
 const std::string form_feed = "\f\r\n";
 
 // Does something just before the key typed next is read: an operation line put on the tape, a
 // printer put right, the mode switched.
 void before_next_key(Calculator& calc, std::function<void()> act) {
-  const std::size_t index = calc.con.script.size();
-  auto earlier = calc.con.before_key;
-  calc.con.before_key = [index, act, earlier](std::size_t k) {
-    if (earlier) earlier(k);
-    if (k == index) act();
-  };
-}
-
-// What P sends for a tape made by these keys, on a printer that never fails.
-std::string printout_of(std::string_view keys) {
-  Calculator calc;
-  calc.type(keys).type("P").run();
-  return calc.con.printer_port.bytes;
+  calc.act([act](Machine&, Console&) { act(); });
 }
 
 TEST(Print, AnEmptyTapePrintsNothing) {
@@ -151,17 +130,11 @@ TEST(Print, PrintingLeavesAScrolledBackWindowAsItIs) {
 }
 
 // The printer box, as drawn from row 12, column 9.
-const std::vector<std::string> printer_box = {
-    "\xC9" + std::string(30, '\xCD') + "\xBB",         "\xBA      PRINTER NOT READY       \xBA",
-    "\xBA PLEASE CORRECT AND PRESS \x11\xC4\xD9 \xBA", "\xBA   OR PRESS 'Esc' TO CANCEL   \xBA",
-    "\xC8" + std::string(30, '\xCD') + "\xBC",
-};
-
-std::vector<std::string> box_on(const CellScreen& s) {
-  std::vector<std::string> rows;
-  for (int row = 12; row <= 16; ++row) rows.push_back(s.text(row, 9, 32));
-  return rows;
-}
+const std::vector<std::string> printer_box = double_box({
+    "      PRINTER NOT READY       ",
+    " PLEASE CORRECT AND PRESS \x11\xC4\xD9 ",
+    "   OR PRESS 'Esc' TO CANCEL   ",
+});
 
 // A printer that is off: the box at the first byte; it drops every key but Enter and Esc, and
 // the clock stands still behind it; Esc gives the job up and leaves all as it was.
@@ -180,7 +153,7 @@ TEST(PrinterBox, EscGivesTheJobUp) {
   calc.type("5+Tp").press({f_key(9), up_key(), "y"}).wait(3);
   calc.look([&](const CellScreen& s) { later = s; }).press(esc).run();
 
-  EXPECT_EQ(box_on(boxed), printer_box);
+  EXPECT_EQ(box_at(boxed, printer_box), printer_box);
   EXPECT_EQ(boxed.cell(13, 20).attr,
             attribute_of(calc.m.colours.box_text_colour, calc.m.colours.box_back_colour));
   EXPECT_FALSE(cursor_shown);
@@ -317,7 +290,10 @@ TEST_F(Spooler, ARefusedJobIsHandedOverAgainWholeAfterEnter) {
   Calculator calc;
   calc.con.use_printer_port(spooler);
   std::vector<std::string> box;
-  calc.type("7+8+S").type("P").look([&](const CellScreen& s) { box = box_on(s); }).press(enter);
+  calc.type("7+8+S")
+      .type("P")
+      .look([&](const CellScreen& s) { box = box_at(s, printer_box); })
+      .press(enter);
   before_next_key(calc, [&] { set("refuse", false); });
   calc.press(enter).type("9+").run();
   EXPECT_EQ(box, printer_box);
@@ -338,7 +314,7 @@ TEST_F(Spooler, AnLpThatNeverAnswersIsEndedAndEnterHandsTheJobOverAgain) {
   Calculator calc;
   calc.con.use_printer_port(impatient);
   std::vector<std::string> box;
-  calc.type("7+8+S").type("P").look([&](const CellScreen& s) { box = box_on(s); });
+  calc.type("7+8+S").type("P").look([&](const CellScreen& s) { box = box_at(s, printer_box); });
   before_next_key(calc, [&] { set("hang", false); });
   calc.press(enter).type("9+").run();
   EXPECT_EQ(box, printer_box);
@@ -354,7 +330,7 @@ TEST_F(Spooler, NoSpoolerShowsTheBoxAndEscDropsTheJob) {
   CellScreen before;
   std::vector<std::string> box;
   calc.type("7+8+").look([&](const CellScreen& s) { before = s; }).type("P");
-  calc.look([&](const CellScreen& s) { box = box_on(s); }).press(esc);
+  calc.look([&](const CellScreen& s) { box = box_at(s, printer_box); }).press(esc);
   // With a spooler installed afterwards, the next P hands over its own job only.
   before_next_key(calc, [&] { install_lp(); });
   calc.type("P").run();

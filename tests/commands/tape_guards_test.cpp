@@ -11,25 +11,15 @@ namespace quelbex::testing {
 namespace {
 
 // Boxes of the tape guards, as drawn from row 12, column 9.
-const std::vector<std::string> nearly_full_box = {
-    "\xC9" + std::string(31, '\xCD') + "\xBB", "\xBA MAXIMUM TAPE ENTRIES REACHED  \xBA",
-    "\xBA PLEASE PRESS 'T' TO TOTAL OUT \xBA", "\xBA    OR 'F8' TO CLEAR MACHINE   \xBA",
-    "\xC8" + std::string(31, '\xCD') + "\xBC",
-};
-const std::vector<std::string> full_box = {
-    "\xC9" + std::string(22, '\xCD') + "\xBB",
-    "\xBA PLEASE PRESS 'F8' TO \xBA",
-    "\xBA  CLEAR THE MACHINE   \xBA",
-    "\xC8" + std::string(22, '\xCD') + "\xBC",
-};
-
-std::vector<std::string> box_at(const CellScreen& s, const std::vector<std::string>& like) {
-  std::vector<std::string> rows;
-  for (std::size_t k = 0; k < like.size(); ++k) {
-    rows.push_back(s.text(12 + static_cast<int>(k), 9, static_cast<int>(like[0].size())));
-  }
-  return rows;
-}
+const std::vector<std::string> nearly_full_box = double_box({
+    " MAXIMUM TAPE ENTRIES REACHED  ",
+    " PLEASE PRESS 'T' TO TOTAL OUT ",
+    "    OR 'F8' TO CLEAR MACHINE   ",
+});
+const std::vector<std::string> full_box = double_box({
+    " PLEASE PRESS 'F8' TO ",
+    "  CLEAR THE MACHINE   ",
+});
 
 TEST(TapeGuards, ThePlainAddThatReaches998IsTaken) {
   Calculator calc;

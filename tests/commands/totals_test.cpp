@@ -6,7 +6,6 @@ namespace quelbex::testing {
 namespace {
 
 const std::string zero_text = field("0 ");
-const std::string blank_row(22, ' ');
 
 TEST(Totals, SubtotalOnAnEmptyTape) {
   Calculator calc;
@@ -55,7 +54,7 @@ TEST(Totals, TotalClosesTheGroup) {
   EXPECT_EQ(m.running_digits, 0);
   EXPECT_EQ(m.previous_running_digits, 1);
   EXPECT_EQ(m.total_taken, 1);
-  EXPECT_EQ(calc.text(7, 30, 14), "            0 ");
+  EXPECT_EQ(entry_display(calc), empty_entry);
 }
 
 TEST(Totals, TheNextGroupStartsWithNoDecimals) {
@@ -111,7 +110,7 @@ TEST(Totals, TheFirstKeyAfterATotal) {
     calc.type("1+2+T").press("y").press(c.key).run();
     EXPECT_EQ(calc.m.tape_count, c.lines);
     EXPECT_EQ(calc.m.total_taken, c.blanks_window ? 0 : 1);
-    EXPECT_EQ(calc.text(7, 30, 14), c.entry);
+    EXPECT_EQ(entry_display(calc), c.entry);
     if (c.blanks_window && c.lines == 4) {
       for (int row = 2; row <= 5; ++row) EXPECT_EQ(calc.text(row, 24, 22), blank_row);
     }

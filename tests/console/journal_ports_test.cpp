@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/environment.h"
 #include "tests/support/harness.h"
+#include "tests/support/tape_lines.h"
 
 namespace quelbex::testing {
 namespace {
@@ -25,10 +26,6 @@ std::function<std::tm()> clock_at(int year, int month, int day, int hour, int mi
   tm.tm_min = minute;
   tm.tm_sec = second;
   return [tm] { return tm; };
-}
-
-std::string line(std::string_view code, std::string_view shown) {
-  return std::string(code) + "  " + std::string(19 - shown.size(), ' ') + std::string(shown) + "\n";
 }
 
 unsigned permissions(const fs::path& path) {
@@ -124,32 +121,6 @@ TEST(FileJournal, AJournalThatCannotBeWrittenStopsForTheRun) {
     EXPECT_EQ(port.write_calls(), c.write_calls);
   }
 }
-
-// Sets environment variables for one test and puts them back afterwards.
-class Environment {
- public:
-  void set(const char* name, const char* value) {
-    const char* was = std::getenv(name);
-    saved_.push_back({name, was == nullptr ? std::nullopt : std::optional<std::string>(was)});
-    if (value == nullptr) {
-      ::unsetenv(name);
-    } else {
-      ::setenv(name, value, 1);
-    }
-  }
-  ~Environment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        ::setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        ::unsetenv(it->first.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 std::vector<fs::path> journal_files_under(const fs::path& top) {
   std::vector<fs::path> found;

@@ -7,18 +7,19 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/environment.h"
 #include "tests/support/harness.h"
 #include "tests/support/stand_in_lp.h"
 
 namespace quelbex {
 namespace {
 
+using testing::Environment;
 using testing::read_file;
 using testing::StandInLp;
 using testing::TemporaryDirectory;
@@ -206,15 +207,13 @@ TEST(SpoolerPrinterPort, AnLpThatNeverAnswersIsEnded) {
 }
 
 TEST(PrinterPortFromEnvironment, AFileWhenNamedAndTheSpoolerOtherwise) {
-  const char* saved = std::getenv("QUELBEX_PRINTER");
-  const std::string saved_value = saved != nullptr ? saved : "";
-  ::setenv("QUELBEX_PRINTER", "/dev/usb/lp0", 1);
+  Environment environment;
+  environment.set("QUELBEX_PRINTER", "/dev/usb/lp0");
   EXPECT_NE(dynamic_cast<FilePrinterPort*>(printer_port_from_environment().get()), nullptr);
-  ::setenv("QUELBEX_PRINTER", "", 1);
+  environment.set("QUELBEX_PRINTER", "");
   EXPECT_NE(dynamic_cast<SpoolerPrinterPort*>(printer_port_from_environment().get()), nullptr);
-  ::unsetenv("QUELBEX_PRINTER");
+  environment.set("QUELBEX_PRINTER", nullptr);
   EXPECT_NE(dynamic_cast<SpoolerPrinterPort*>(printer_port_from_environment().get()), nullptr);
-  if (saved != nullptr) ::setenv("QUELBEX_PRINTER", saved_value.c_str(), 1);
 }
 
 }  // namespace

@@ -87,8 +87,6 @@ constexpr Outcome light_red{12, 10, 74, 10, 12, 'Y'};
 // The monochrome set-up keeps the chosen colours and replaces the box colours.
 constexpr Outcome mono{9, 14, 30, 0, 7, 'N'};
 
-const std::string light_red_record{"\x0c\x0a\x4a\x0a\x0c\r\n", 7};
-
 class ColourFileLoad : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(ColourFileLoad, StartsInTheColoursTheFileHolds) {
@@ -111,7 +109,7 @@ TEST_P(ColourFileLoad, StartsInTheColoursTheFileHolds) {
   EXPECT_EQ(calc.attr(2, 1), colour ? e.outline : 7);
   EXPECT_EQ(calc.attr(3, 47), colour ? e.key : 7);
   EXPECT_EQ(calc.attr(3, 59), attribute_of(e.box_text, e.box_back));
-  EXPECT_EQ(calc.text(23, 51, 29), colour ? " Press Alt-C To Change Color " : std::string(29, ' '));
+  EXPECT_EQ(calc.text(23, 51, 29), colour ? " Press Alt-C To Change Color " : blanks(29));
   const auto side = static_cast<char>(colour ? e.box_attribute : 112);
   EXPECT_EQ(s.dialog_side_attrs, side + std::string(61, 7) + side);
 }
@@ -164,15 +162,6 @@ TEST(ColourFile, MonochromeDisplayIgnoresTheFile) {
     EXPECT_EQ(calc.attr(3, 59), 112);
     EXPECT_EQ(read_file(colour_file_name), file);
   }
-}
-
-// The names in the current directory.
-std::set<std::string> directory_names() {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
 }
 
 TEST(ColourFileSave, ReplacesTheWholeFileWithTheRecord) {

@@ -11,10 +11,6 @@
 namespace quelbex::testing {
 namespace {
 
-std::string entry_display(const Calculator& calc) {
-  return calc.text(7, 30, 14);
-}
-
 // Starts the calculator, leaves the total group and the pending operation as earlier keys would
 // have, then keys the script.
 void key_after(Calculator& calc, std::string_view keys, int running_decimals, int running_digits,
@@ -99,7 +95,7 @@ TEST(EntryRegister, FinishOperationEndsThePendingOperationToo) {
   finish_operation(calc.m, calc.con);
   EXPECT_EQ(calc.m.pending_op, op_none);
   EXPECT_EQ(calc.m.entry_text, std::string(13, ' '));
-  EXPECT_EQ(entry_display(calc), "            0 ");
+  EXPECT_EQ(entry_display(calc), empty_entry);
 }
 
 // A digit that would not fit the totals at the group's decimals opens the error box, which
@@ -137,7 +133,7 @@ TEST(EntryRegister, DigitsMustFitTheTotalGroup) {
     // A key after the digits closes the error box, if one opened; otherwise it does nothing.
     key_after(calc, c.keys + "z", c.running_decimals, c.running_digits, c.pending_op);
     if (c.refused) {
-      EXPECT_EQ(entry_display(calc), "            0 ");
+      EXPECT_EQ(entry_display(calc), empty_entry);
       EXPECT_EQ(calc.m.entry_int_digits + calc.m.entry_decimals + calc.m.entry_has_point, 0);
       EXPECT_EQ(calc.con.tones.size(), 1u);  // the error box's
       EXPECT_EQ(calc.m.pending_op, op_none);

@@ -3,18 +3,11 @@
 #include <string>
 
 #include "tests/support/harness.h"
+#include "tests/support/tape_lines.h"
 
 namespace quelbex::testing {
 namespace {
 
-// A journal line: the code text, two blanks, the value right-aligned in its field of 19.
-std::string line(std::string_view code, std::string_view shown) {
-  return std::string(code) + "  " + std::string(19 - shown.size(), ' ') + std::string(shown) + "\n";
-}
-// The same in hexadecimal mode, whose field is the 18-character hexadecimal text.
-std::string hex_line(std::string_view code, std::string_view shown) {
-  return std::string(code) + "  " + std::string(18 - shown.size(), ' ') + std::string(shown) + "\n";
-}
 const std::string blank = " \n";
 
 struct JournalCase {

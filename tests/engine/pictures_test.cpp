@@ -26,10 +26,6 @@ std::vector<std::string_view> all_pictures() {
   return pictures;
 }
 
-std::string blanks(int n) {
-  return std::string(static_cast<std::size_t>(n), ' ');
-}
-
 TEST(PictureTables, HaveTheirWidthsAndDecimals) {
   for (int d = 0; d <= 12; ++d) {
     SCOPED_TRACE(d);

@@ -36,10 +36,6 @@ struct Started {
   Machine m;
 };
 
-std::string box_row(const CellScreen& screen, int row) {
-  return screen.text(row, 10, 46);
-}
-
 bool same_area(const CellScreen& a, const CellScreen& b, int top, int left, int height, int width) {
   for (int row = top; row < top + height; ++row) {
     for (int column = left; column < left + width; ++column) {
@@ -65,9 +61,9 @@ TEST(ErrorBox, ShowsTheMessageWaitsWithoutTheClockAndRestoresTheFace) {
   const std::string line(46, static_cast<char>(205));
   EXPECT_EQ(open.text(12, 9, 48), static_cast<char>(201) + line + static_cast<char>(187));
   EXPECT_EQ(open.text(13, 9, 1), std::string(1, static_cast<char>(186)));
-  EXPECT_EQ(box_row(open, 13), "          MAXIMUM ENTRY SIZE EXCEEDED         ");
+  EXPECT_EQ(error_box_row(open, 13), "          MAXIMUM ENTRY SIZE EXCEEDED         ");
   EXPECT_EQ(open.text(13, 56, 1), std::string(1, static_cast<char>(186)));
-  EXPECT_EQ(box_row(open, 14), "     PRESS ANY KEY TO CLEAR AND TRY AGAIN     ");
+  EXPECT_EQ(error_box_row(open, 14), "     PRESS ANY KEY TO CLEAR AND TRY AGAIN     ");
   EXPECT_EQ(open.text(15, 9, 48), static_cast<char>(200) + line + static_cast<char>(188));
   const std::uint8_t box_attr =
       attribute_of(s.m.colours.box_text_colour, s.m.colours.box_back_colour);
@@ -85,7 +81,7 @@ TEST(ErrorBox, ShowsTheMessageWaitsWithoutTheClockAndRestoresTheFace) {
   // Closed: the covered cells are back in their old colours, the register is empty, and the
   // key that closed the box did nothing else: the next digit starts a new entry.
   EXPECT_TRUE(same_area(before, after, 12, 9, 4, 48));
-  EXPECT_EQ(after.text(7, 30, 14), "            7 ");
+  EXPECT_EQ(entry_display(after), "            7 ");
   EXPECT_EQ(s.m.entry_int_digits, 1);
 }
 
@@ -100,8 +96,8 @@ TEST(ErrorBox, AnyKeyClosesItWithoutActing) {
     show_error_box(s.m, s.con);
     key_loop(s.m, s.con);
     const CellScreen& first_seen = s.con.seen.at(0);
-    SCOPED_TRACE(box_row(first_seen, 13));
-    EXPECT_EQ(box_row(first_seen, 13), "         RESULT EXCEEDS MAXIMUM SIZE          ");
+    SCOPED_TRACE(error_box_row(first_seen, 13));
+    EXPECT_EQ(error_box_row(first_seen, 13), "         RESULT EXCEEDS MAXIMUM SIZE          ");
     // No confirmation, dialog or second box took the "7".
     EXPECT_EQ(s.con.screen.text(7, 30, 14), "            7 ");
     EXPECT_EQ(s.m.pending_op, op_none);
@@ -135,7 +131,7 @@ TEST(ErrorBox, MessagesInTheirOrderOfChoice) {
     s.con.script = {"x"};
     show_error_box(s.m, s.con);
     ASSERT_EQ(s.con.seen.size(), 1u);
-    EXPECT_EQ(box_row(s.con.seen[0], 13), c.message);
+    EXPECT_EQ(error_box_row(s.con.seen[0], 13), c.message);
     // Only the selector that chose the message is reset.
     const bool by_overflow = c.overflow_total == 1;
     const bool by_fraction = !by_overflow && c.fraction_exponent == 1;

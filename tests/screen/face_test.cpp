@@ -97,8 +97,7 @@ TEST_P(FaceColours, EachRoleHasItsColour) {
     const std::uint8_t expected[] = {s.outline, s.label, s.box, s.value, s.tape};
     EXPECT_EQ(calc.attr(c.row, c.column), expected[c.role]) << c.what;
   }
-  EXPECT_EQ(calc.text(23, 51, 29),
-            s.alt_c_hint ? " Press Alt-C To Change Color " : std::string(29, ' '));
+  EXPECT_EQ(calc.text(23, 51, 29), s.alt_c_hint ? " Press Alt-C To Change Color " : blanks(29));
 }
 
 INSTANTIATE_TEST_SUITE_P(

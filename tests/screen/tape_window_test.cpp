@@ -112,7 +112,7 @@ TEST(TapeWindow, TheNextKeyBringsBackTheViewAndActs) {
     EXPECT_EQ(is.characters, was.characters);
     EXPECT_EQ(is.attributes, was.attributes);
     EXPECT_EQ(calc.m.review_line, 0);
-    EXPECT_EQ(calc.text(7, 30, 14), "            7 ");
+    EXPECT_EQ(entry_display(calc), "            7 ");
   }
 }
 

@@ -100,6 +100,14 @@ std::string read_file(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::set<std::string> directory_names(const std::filesystem::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
 Calculator::Calculator() = default;
 
 Calculator& Calculator::type(std::string_view characters) {
@@ -153,6 +161,16 @@ Calculator& Calculator::enlarge_window() {
 Calculator& Calculator::run() {
   run_calculator(m, con);
   return *this;
+}
+
+void add_keys(Calculator& calc, const std::vector<std::string>& keys) {
+  for (const auto& key : keys) {
+    if (keys::is_extended(key)) {
+      calc.press(key);
+    } else {
+      calc.type(key);
+    }
+  }
 }
 
 }  // namespace quelbex::testing

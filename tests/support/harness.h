@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/machine.h"
 #include "tests/support/memory_console.h"
+#include "tests/support/screen_text.h"
 
 namespace quelbex::testing {
 
@@ -83,6 +86,11 @@ class TemporaryDirectory {
 // Writes bytes to a file of the current directory.
 void write_file(const std::string& name, std::string_view bytes);
 std::string read_file(const std::string& name);
+// The names in a directory, the current one unless told.
+std::set<std::string> directory_names(const std::filesystem::path& directory = ".");
+
+// A colour file: light-red outlines and light-green keys.
+inline const std::string light_red_record{"\x0c\x0a\x4a\x0a\x0c\r\n", 7};
 
 // The whole program on the scripted console, in its own current directory.
 class Calculator {
@@ -119,5 +127,13 @@ class Calculator {
   MemoryConsole con;
   Machine m;
 };
+
+// Adds keys to a script as a person writes them down: a special key as it is, a text character
+// by character.
+void add_keys(Calculator& calc, const std::vector<std::string>& keys);
+
+inline std::string entry_display(const Calculator& calc) {
+  return entry_display(calc.con.screen);
+}
 
 }  // namespace quelbex::testing

@@ -12,16 +12,11 @@ StandInLp::StandInLp() {
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   dir_ = pattern;
   std::filesystem::create_directory(dir_ / "bin");
-  if (const char* path = std::getenv("PATH")) saved_path_ = path;
-  ::setenv("PATH", (dir_ / "bin").c_str(), 1);
+  environment_.set("PATH", (dir_ / "bin").c_str());
 }
 
 StandInLp::~StandInLp() {
-  if (saved_path_) {
-    ::setenv("PATH", saved_path_->c_str(), 1);
-  } else {
-    ::unsetenv("PATH");
-  }
+  environment_.restore();
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "tests/support/environment.h"
 
 namespace quelbex::testing {
 
@@ -23,7 +23,7 @@ class StandInLp {
 
  private:
   std::filesystem::path dir_;
-  std::optional<std::string> saved_path_;
+  Environment environment_;
 };
 
 }  // namespace quelbex::testing
