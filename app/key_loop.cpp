@@ -31,7 +31,6 @@ namespace quelbex {
 
 using keys::is_char;
 using keys::is_letter;
-using keys::is_scan;
 
 namespace {
 
@@ -43,19 +42,19 @@ void dispatch_ordinary_key(Machine& m, Console& con, std::string_view key) {
   if (m.pending_op == op_none) {
     // The colour keys exist only while the face is in colour.
     if (m.colours.colour_display == 'Y') {
-      if (is_scan(key, keys::scan_alt_c)) return colour_dialog(m, con);
-      if (is_scan(key, keys::scan_alt_f10)) return switch_to_monochrome(m, con);
+      if (key == keys::alt_c) return colour_dialog(m, con);
+      if (key == keys::alt_f10) return switch_to_monochrome(m, con);
     }
     if (is_letter(key, 'M')) return leave_hex_mode(m, con);
-    if (keys::is_function_key(key, 10)) return max_decimals_dialog(m, con);
-    if (keys::is_function_key(key, 1)) return memory_enter(m, con);
-    if (keys::is_function_key(key, 2)) return memory_plus(m, con);
-    if (keys::is_function_key(key, 3)) return memory_minus(m, con);
-    if (keys::is_function_key(key, 4)) return minus_memory(m, con);
-    if (keys::is_function_key(key, 5)) return memory_times(m, con);
-    if (keys::is_function_key(key, 6)) return memory_over_entry(m, con);
-    if (keys::is_function_key(key, 7)) return entry_over_memory(m, con);
-    if (keys::is_extended(key)) return;  // every other special key is ignored
+    if (key == keys::f10) return max_decimals_dialog(m, con);
+    if (key == keys::f1) return memory_enter(m, con);
+    if (key == keys::f2) return memory_plus(m, con);
+    if (key == keys::f3) return memory_minus(m, con);
+    if (key == keys::f4) return minus_memory(m, con);
+    if (key == keys::f5) return memory_times(m, con);
+    if (key == keys::f6) return memory_over_entry(m, con);
+    if (key == keys::f7) return entry_over_memory(m, con);
+    if (keys::is_special(key)) return;  // every other special key is ignored
 
     // The first ordinary key after a total blanks the tape window; a T or S then does nothing
     // more, any other key goes on as usual.
@@ -104,15 +103,15 @@ void dispatch_ordinary_key(Machine& m, Console& con, std::string_view key) {
 // tape guards; then the ordinary keys.
 void route_key(Machine& m, Console& con, std::string_view key) {
   // Leaving, scrolling, clearing, printing and editing act at any time, even on a full tape.
-  if (is_char(key, 27)) return confirm_exit(m, con);
-  if (is_scan(key, keys::scan_up)) return scroll_back(m, con);
-  if (is_scan(key, keys::scan_down)) return scroll_forward(m, con);
-  if (is_scan(key, keys::scan_page_up)) return page_back(m, con);
-  if (is_scan(key, keys::scan_page_down)) return page_forward(m, con);
-  if (is_scan(key, keys::scan_home)) return scroll_to_start(m, con);
-  if (keys::is_function_key(key, 8)) return confirm_clear(m, con);
+  if (key == keys::esc) return confirm_exit(m, con);
+  if (key == keys::up) return scroll_back(m, con);
+  if (key == keys::down) return scroll_forward(m, con);
+  if (key == keys::page_up) return page_back(m, con);
+  if (key == keys::page_down) return page_forward(m, con);
+  if (key == keys::home) return scroll_to_start(m, con);
+  if (key == keys::f8) return confirm_clear(m, con);
   if (is_letter(key, 'P')) return print_tape(m, con);
-  if (keys::is_function_key(key, 9)) return edit_tape(m, con);
+  if (key == keys::f9) return edit_tape(m, con);
   // Any other key first brings a scrolled-back tape window back to the latest lines.
   if (m.review_line != 0) end_review(m, con);
   // Clearing the entry and switching to hexadecimal need no room on the tape.

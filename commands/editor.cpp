@@ -23,7 +23,6 @@ namespace quelbex {
 
 using keys::is_char;
 using keys::is_letter;
-using keys::is_scan;
 
 namespace {
 
@@ -334,9 +333,9 @@ bool edit_until_esc(Machine& m, Console& con) {
       continue;
     }
     if (key == keys::esc) return true;
-    if (is_scan(key, keys::scan_up)) {
+    if (key == keys::up) {
       move_bar_up(m, con);
-    } else if (is_scan(key, keys::scan_down)) {
+    } else if (key == keys::down) {
       move_bar_down(m, con);
     } else if (is_letter(key, 'L')) {
       empty_new_number(m, con);

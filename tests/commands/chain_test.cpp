@@ -96,9 +96,9 @@ TEST(Chain, ACarriedResultIsAddedLikeAKeyedNumber) {
 }
 
 // Keys as a user writes them down: function keys between runs of typed characters.
-void key_in(Calculator& calc, const std::vector<std::string>& keys) {
-  for (const std::string& k : keys) {
-    if (keys::is_extended(k)) {
+void key_in(Calculator& calc, const std::vector<std::string_view>& keys) {
+  for (const std::string_view k : keys) {
+    if (keys::is_special(k)) {
       calc.press(k);
     } else {
       calc.type(k);
@@ -109,13 +109,13 @@ void key_in(Calculator& calc, const std::vector<std::string>& keys) {
 // A result that shows as zero at its decimals is carried as 0 is: the entry empty, with no minus
 // for the next number to take on.
 TEST(Chain, AResultThatShowsAsZeroLeavesTheEntryEmpty) {
-  const std::pair<const char*, std::vector<std::string>> cases[] = {
+  const std::pair<const char*, std::vector<std::string_view>> cases[] = {
       {"a power", {"-3X-27="}},
-      {"a quotient at two decimals", {f_key(10), "2", enter, "-1/300="}},
+      {"a quotient at two decimals", {keys::f10, "2", keys::enter, "-1/300="}},
       {"a function", {"3.14159265359I"}},  // the sine of nearly pi
-      {"M*", {"-.0001", f_key(1), ".0001", f_key(5)}},
-      {"M/", {"-.0001", f_key(1), "1000", f_key(6)}},
-      {"/M", {"1000", f_key(1), "-.0001", f_key(7)}},
+      {"M*", {"-.0001", keys::f1, ".0001", keys::f5}},
+      {"M/", {"-.0001", keys::f1, "1000", keys::f6}},
+      {"/M", {"1000", keys::f1, "-.0001", keys::f7}},
       {"hexadecimal", {"H-1/3="}},
       {"a result below 1 taken into hexadecimal", {"-1/3=H"}},
   };
@@ -136,7 +136,7 @@ TEST(Chain, AResultThatShowsAsZeroLeavesTheEntryEmpty) {
 TEST(Chain, TheFirstFigureAfterAResultStartsANewNumber) {
   struct Case {
     const char* what;
-    std::vector<std::string> keys;
+    std::vector<std::string_view> keys;
     std::string_view entry;
     double added;  // by the + that follows
   };
@@ -145,9 +145,9 @@ TEST(Chain, TheFirstFigureAfterAResultStartsANewNumber) {
       {"a negative result", {"-6*7=5"}, "            5 ", 5},
       {"a point", {"7*6=.5"}, "           .5 ", 0.5},
       {"a function", {"2Q3"}, "            3 ", 3},
-      {"M*", {"2", f_key(1), "123400", f_key(5), "4"}, "            4 ", 4},
-      {"M/", {"10", f_key(1), "4", f_key(6), "7"}, "            7 ", 7},
-      {"/M", {"10", f_key(1), "5", f_key(7), "3"}, "            3 ", 3},
+      {"M*", {"2", keys::f1, "123400", keys::f5, "4"}, "            4 ", 4},
+      {"M/", {"10", keys::f1, "4", keys::f6, "7"}, "            7 ", 7},
+      {"/M", {"10", keys::f1, "5", keys::f7, "3"}, "            3 ", 3},
       {"a hexadecimal letter", {"H7*6=B"}, "            B ", 11},
       {"a hexadecimal result of ten places", {"HFFFFF*FFFFF=1"}, "            1 ", 1},
       // H and M convert the result and keep it finished.
@@ -188,8 +188,8 @@ TEST(Chain, AResultIsTakenByTheKeysThatUseANumber) {
 TEST(Chain, WhileAnOperationWaitsOnlyItsSecondOperandCounts) {
   Calculator calc;
   calc.type("6*").type("+*/%QqXxOoIiNnRrTtSsMm");
-  for (int f : {1, 2, 3, 4, 5, 6, 7, 10}) calc.press(f_key(f));
-  calc.press({alt_c(), alt_f10()});
+  calc.press({keys::f1, keys::f2, keys::f3, keys::f4, keys::f5, keys::f6, keys::f7, keys::f10,
+              keys::alt_c, keys::alt_f10});
   calc.type("5L7=").run();  // L clears only the second operand
   EXPECT_EQ(calc.m.tape_count, 3);
   EXPECT_EQ(calc.m.tape_value[2], 7);
@@ -208,7 +208,7 @@ TEST(Chain, EqualsWithNothingPendingDoesNothing) {
 
 TEST(Chain, ClearingTheMachineDropsAPendingOperation) {
   Calculator calc;
-  calc.type("6*").press(f_key(8)).type("y7=").run();
+  calc.type("6*").press(keys::f8).type("y7=").run();
   EXPECT_EQ(calc.m.tape_count, 0);
   EXPECT_EQ(calc.text(7, 30, 14), "            7 ");
 }
@@ -277,7 +277,7 @@ TEST(Chain, AnOperationStartsOnlyWithRoomForAllItsLines) {
   Calculator full;
   std::string box;
   full.type(repeated("1+", 995)).type("2*");
-  full.look([&](const CellScreen& s) { box = s.text(13, 10, 31); }).press(up_key()).run();
+  full.look([&](const CellScreen& s) { box = s.text(13, 10, 31); }).press(keys::up).run();
   EXPECT_EQ(box, " MAXIMUM TAPE ENTRIES REACHED  ");
   EXPECT_EQ(full.m.tape_count, 995);
   EXPECT_EQ(full.m.pending_op, op_none);

@@ -1,6 +1,7 @@
+#include "commands/functions.h"
+
 #include <gtest/gtest.h>
 
-#include "commands/functions.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {
@@ -70,7 +71,7 @@ TEST(Functions, NeedRoomForTwoLinesAndLeaveNothingPending) {
     Calculator calc;
     std::string box;
     calc.type(repeated("1+", 995)).type(key);
-    calc.look([&](const CellScreen& s) { box = s.text(13, 10, 31); }).press(up_key());
+    calc.look([&](const CellScreen& s) { box = s.text(13, 10, 31); }).press(keys::up);
     calc.type("+").run();
     EXPECT_EQ(box, " MAXIMUM TAPE ENTRIES REACHED  ");
     EXPECT_EQ(calc.m.tape_count, 996);

@@ -143,7 +143,7 @@ TEST(Print, AFullTapeEndsWithItsTotal) {
 TEST(Print, PrintingLeavesAScrolledBackWindowAsItIs) {
   Calculator calc;
   CellScreen scrolled;
-  calc.type("1+2+3+4+5+").press(up_key()).look([&](const CellScreen& s) { scrolled = s; });
+  calc.type("1+2+3+4+5+").press(keys::up).look([&](const CellScreen& s) { scrolled = s; });
   calc.type("P").run();
   EXPECT_EQ(calc.m.review_line, 4);
   EXPECT_TRUE(same_screen(calc.con.screen, scrolled));
@@ -177,8 +177,8 @@ TEST(PrinterBox, EscGivesTheJobUp) {
     boxed = s;
     cursor_shown = s.cursor_visible();
   });
-  calc.type("5+Tp").press({f_key(9), up_key(), "y"}).wait(3);
-  calc.look([&](const CellScreen& s) { later = s; }).press(esc).run();
+  calc.type("5+Tp").press({keys::f9, keys::up, "y"}).wait(3);
+  calc.look([&](const CellScreen& s) { later = s; }).press(keys::esc).run();
 
   EXPECT_EQ(box_on(boxed), printer_box);
   EXPECT_EQ(boxed.cell(13, 20).attr,
@@ -205,7 +205,7 @@ TEST(PrinterBox, EscPartWayKeepsWhatWasPrinted) {
   const std::string whole = printout_of(keys);
   Calculator calc;
   calc.con.printer_port.fail_after = 30;
-  calc.type(keys).type("P").press(esc);
+  calc.type(keys).type("P").press(keys::esc);
   before_next_key(calc, [&] { calc.con.printer_port.fail_after = -1; });
   calc.type("P").run();
   EXPECT_EQ(calc.con.printer_port.bytes, whole.substr(0, 30) + whole);
@@ -234,7 +234,7 @@ TEST(PrinterBox, EnterGoesOnFromTheFirstByteNotTaken) {
       port.fail_after = cut;
       calc.type(tape.keys).type("P");
       before_next_key(calc, [&] { port.fail_after = -1; });
-      calc.press(enter).run();
+      calc.press(keys::enter).run();
       ASSERT_EQ(port.bytes, whole);
       ASSERT_EQ(calc.con.tones.size(), 1u);
       ASSERT_EQ(port.jobs_ended, 1);
@@ -251,9 +251,9 @@ TEST(PrinterBox, TheBoxComesBackUntilThePrinterIsRight) {
   port.fail_after = 10;
   calc.type(keys).type("P");
   before_next_key(calc, [&] { port.fail_after = 17; });
-  calc.press(enter);
+  calc.press(keys::enter);
   before_next_key(calc, [&] { port.fail_after = -1; });
-  calc.press(enter).run();
+  calc.press(keys::enter).run();
   EXPECT_EQ(port.bytes, whole);
   EXPECT_EQ(calc.con.tones, std::vector<Tone>(2, beep));
 }
@@ -317,9 +317,12 @@ TEST_F(Spooler, ARefusedJobIsHandedOverAgainWholeAfterEnter) {
   Calculator calc;
   calc.con.use_printer_port(spooler);
   std::vector<std::string> box;
-  calc.type("7+8+S").type("P").look([&](const CellScreen& s) { box = box_on(s); }).press(enter);
+  calc.type("7+8+S")
+      .type("P")
+      .look([&](const CellScreen& s) { box = box_on(s); })
+      .press(keys::enter);
   before_next_key(calc, [&] { set("refuse", false); });
-  calc.press(enter).type("9+").run();
+  calc.press(keys::enter).type("9+").run();
   EXPECT_EQ(box, printer_box);
   EXPECT_EQ(calc.con.tones, std::vector<Tone>(2, beep));
   EXPECT_EQ(calls(), 3);
@@ -340,7 +343,7 @@ TEST_F(Spooler, AnLpThatNeverAnswersIsEndedAndEnterHandsTheJobOverAgain) {
   std::vector<std::string> box;
   calc.type("7+8+S").type("P").look([&](const CellScreen& s) { box = box_on(s); });
   before_next_key(calc, [&] { set("hang", false); });
-  calc.press(enter).type("9+").run();
+  calc.press(keys::enter).type("9+").run();
   EXPECT_EQ(box, printer_box);
   EXPECT_EQ(calls(), 2);
   EXPECT_EQ(jobs(), std::vector<std::string>{printout_of("7+8+S")});
@@ -354,7 +357,7 @@ TEST_F(Spooler, NoSpoolerShowsTheBoxAndEscDropsTheJob) {
   CellScreen before;
   std::vector<std::string> box;
   calc.type("7+8+").look([&](const CellScreen& s) { before = s; }).type("P");
-  calc.look([&](const CellScreen& s) { box = box_on(s); }).press(esc);
+  calc.look([&](const CellScreen& s) { box = box_on(s); }).press(keys::esc);
   // With a spooler installed afterwards, the next P hands over its own job only.
   before_next_key(calc, [&] { install_lp(); });
   calc.type("P").run();

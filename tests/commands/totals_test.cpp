@@ -79,7 +79,8 @@ TEST(Totals, TotalAfterASubtotalRecordsAnotherSubtotalOfZero) {
 }
 
 TEST(Totals, ATotalNotConfirmedChangesNothing) {
-  for (const std::string& answer : {std::string("n"), std::string("N"), enter}) {
+  for (const std::string_view answer :
+       {std::string_view("n"), std::string_view("N"), keys::enter}) {
     Calculator calc;
     calc.type("1+2+T").press(answer).run();
     EXPECT_EQ(calc.m.tape_count, 2);
@@ -90,7 +91,7 @@ TEST(Totals, ATotalNotConfirmedChangesNothing) {
 }
 
 struct AfterTotalCase {
-  std::string key;
+  std::string_view key;
   bool blanks_window;
   int lines;
   std::string entry;
@@ -101,9 +102,9 @@ TEST(Totals, TheFirstKeyAfterATotal) {
   const AfterTotalCase cases[] = {
       {"5", true, 4, "            5 "},       {"T", true, 4, "            0 "},
       {"t", true, 4, "            0 "},       {"S", true, 4, "            0 "},
-      {"+", true, 5, "            0 "},       {f_key(1), false, 4, "            0 "},
+      {"+", true, 5, "            0 "},       {keys::f1, false, 4, "            0 "},
       {"L", false, 4, "            0 "},      {"m", false, 4, "            0 "},
-      {up_key(), false, 4, "            0 "}, {page_up_key(), false, 4, "            0 "},
+      {keys::up, false, 4, "            0 "}, {keys::page_up, false, 4, "            0 "},
   };
   for (const AfterTotalCase& c : cases) {
     SCOPED_TRACE(c.key);

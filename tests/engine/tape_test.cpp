@@ -1,9 +1,10 @@
+#include "engine/tape.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/machine.h"
-#include "engine/tape.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {
@@ -69,7 +70,7 @@ TEST(TapeStore, ClosingAGroupAfterLineOneThousand) {
 
 TEST(TapeStore, AResetEmptiesTheTape) {
   Calculator calc;
-  calc.type("1.5+S2+T").press("y").type("3*4=").press(f_key(8)).press("y").type("4+").run();
+  calc.type("1.5+S2+T").press("y").type("3*4=").press(keys::f8).press("y").type("4+").run();
   EXPECT_EQ(calc.m.tape_count, 1);
   EXPECT_EQ(calc.m.tape_code, std::string(tape_capacity + 1, ' '));
   EXPECT_EQ(calc.m.group_start, 1);

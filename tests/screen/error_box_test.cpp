@@ -90,13 +90,14 @@ TEST(ErrorBox, ShowsTheMessageWaitsWithoutTheClockAndRestoresTheFace) {
 }
 
 TEST(ErrorBox, AnyKeyClosesItWithoutActing) {
-  const std::string keys[] = {esc,        f_key(8), f_key(9), f_key(10), "P",     "p", up_key(),
-                              down_key(), "+",      "T",      "L",       alt_c(), "1", enter};
-  for (const std::string& key : keys) {
+  const std::string_view keys[] = {keys::esc, keys::f8,    keys::f9,   keys::f10,  "P",
+                                   "p",       keys::up,    keys::down, "+",        "T",
+                                   "L",       keys::alt_c, "1",        keys::enter};
+  for (const std::string_view key : keys) {
     Started s;
     s.m.entry_sign = -1;
     s.m.pending_op = op_multiply;
-    s.con.script = {key, "7"};
+    s.con.script = {std::string(key), "7"};
     show_error_box(s.m, s.con);
     key_loop(s.m, s.con);
     const CellScreen& first_seen = s.con.seen.at(0);
