@@ -34,9 +34,32 @@ using keys::is_letter;
 
 namespace {
 
-// The ordinary keys: everything that passed the tape guards. Returns when the key has been
+// The key table: every key tested in this order, and what it does. Returns once the key has been
 // handled.
-void dispatch_ordinary_key(Machine& m, Console& con, std::string_view key) {
+void route_key(Machine& m, Console& con, std::string_view key) {
+  // Leaving, scrolling, clearing, printing and editing act at any time, even on a full tape.
+  if (key == keys::esc) return confirm_exit(m, con);
+  if (key == keys::up) return scroll_back(m, con);
+  if (key == keys::down) return scroll_forward(m, con);
+  if (key == keys::page_up) return page_back(m, con);
+  if (key == keys::page_down) return page_forward(m, con);
+  if (key == keys::home) return scroll_to_start(m, con);
+  if (key == keys::f8) return confirm_clear(m, con);
+  if (is_letter(key, 'P')) return print_tape(m, con);
+  if (key == keys::f9) return edit_tape(m, con);
+
+  // Any other key first brings a scrolled-back tape window back to the latest lines.
+  if (m.review_line != 0) end_review(m, con);
+
+  // Clearing the entry and switching to hexadecimal need no room on the tape.
+  if (is_letter(key, 'L')) return clear_entry(m, con);
+  if (is_letter(key, 'H')) return enter_hex_mode(m, con);
+
+  // Every other key goes to the tape guards once the tape has no room left for it and for the
+  // closing SUB and TOT lines.
+  if (m.tape_count >= tape_capacity) return tape_full_guard(m, con, key);
+  if (m.tape_count >= tape_capacity - 2) return tape_nearly_full_guard(m, con, key);
+
   // While an operation waits for its second operand, the colour, mode, setting and memory keys
   // do nothing, and neither does a sub-total or total.
   if (m.pending_op == op_none) {
@@ -77,8 +100,8 @@ void dispatch_ordinary_key(Machine& m, Console& con, std::string_view key) {
   if (is_char(key, '=') || key == keys::enter) return equals_key(m, con);
   if (is_char(key, '-')) return minus_key(m, con);
 
-  // While an operation waits for its second operand, only digits (and the keys above) count:
-  // no addition, no new operation, no function.
+  // While an operation waits for its second operand, only figures count: no addition, no new
+  // operation, no function.
   if (m.pending_op == op_none) {
     if (is_char(key, '+')) return add_entry(m, con);
     if (is_char(key, '*')) return start_operation(m, con, op_multiply);
@@ -93,35 +116,10 @@ void dispatch_ordinary_key(Machine& m, Console& con, std::string_view key) {
   }
 
   // A hexadecimal entry holds at most ten characters: once full, every key that gets this far
-  // beeps, digits or not.
+  // beeps, figures or not.
   if (m.hex_mode == 1 && entry_is_full(m)) return error_beep(con);
   if (const char c = figure_of_key(m, key); c != 0) return enter_figure(m, con, c);
   // Anything else is ignored.
-}
-
-// Every key, in this order: the keys that act at any time; once the tape has no room left, the
-// tape guards; then the ordinary keys.
-void route_key(Machine& m, Console& con, std::string_view key) {
-  // Leaving, scrolling, clearing, printing and editing act at any time, even on a full tape.
-  if (key == keys::esc) return confirm_exit(m, con);
-  if (key == keys::up) return scroll_back(m, con);
-  if (key == keys::down) return scroll_forward(m, con);
-  if (key == keys::page_up) return page_back(m, con);
-  if (key == keys::page_down) return page_forward(m, con);
-  if (key == keys::home) return scroll_to_start(m, con);
-  if (key == keys::f8) return confirm_clear(m, con);
-  if (is_letter(key, 'P')) return print_tape(m, con);
-  if (key == keys::f9) return edit_tape(m, con);
-  // Any other key first brings a scrolled-back tape window back to the latest lines.
-  if (m.review_line != 0) end_review(m, con);
-  // Clearing the entry and switching to hexadecimal need no room on the tape.
-  if (is_letter(key, 'L')) return clear_entry(m, con);
-  if (is_letter(key, 'H')) return enter_hex_mode(m, con);
-  // Every other key goes to the tape guards once the tape has no room left for it and for the
-  // closing SUB and TOT lines.
-  if (m.tape_count >= tape_capacity) return tape_full_guard(m, con, key);
-  if (m.tape_count >= tape_capacity - 2) return tape_nearly_full_guard(m, con, key);
-  dispatch_ordinary_key(m, con, key);
 }
 
 // What a tape guard handed on, once the command that met the guard has returned: the guard's
