@@ -22,6 +22,7 @@
 #include "engine/entry.h"
 #include "engine/journal.h"
 #include "engine/machine.h"
+#include "engine/operations.h"
 #include "screen/boxes.h"
 #include "screen/clock.h"
 #include "screen/entry_field.h"
@@ -62,7 +63,7 @@ void route_key(Machine& m, Console& con, std::string_view key) {
 
   // While an operation waits for its second operand, the colour, mode, setting and memory keys
   // do nothing, and neither does a sub-total or total.
-  if (m.pending_op == op_none) {
+  if (m.pending_op == Operation::none) {
     // The colour keys exist only while the face is in colour.
     if (m.colours.colour_display == 'Y') {
       if (key == keys::alt_c) return colour_dialog(m, con);
@@ -102,17 +103,17 @@ void route_key(Machine& m, Console& con, std::string_view key) {
 
   // While an operation waits for its second operand, only figures count: no addition, no new
   // operation, no function.
-  if (m.pending_op == op_none) {
+  if (m.pending_op == Operation::none) {
     if (is_char(key, '+')) return add_entry(m, con);
-    if (is_char(key, '*')) return start_operation(m, con, op_multiply);
-    if (is_char(key, '/')) return start_operation(m, con, op_divide);
-    if (is_char(key, '%')) return start_operation(m, con, op_percent);
+    if (is_char(key, '*')) return start_operation(m, con, Operation::multiply);
+    if (is_char(key, '/')) return start_operation(m, con, Operation::divide);
+    if (is_char(key, '%')) return start_operation(m, con, Operation::percent);
     if (is_letter(key, 'Q')) return square_root(m, con);
-    if (is_letter(key, 'X')) return start_operation(m, con, op_power);
-    if (is_letter(key, 'O')) return trig_function(m, con, op_cosine);
-    if (is_letter(key, 'I')) return trig_function(m, con, op_sine);
-    if (is_letter(key, 'N')) return trig_function(m, con, op_tangent);
-    if (is_letter(key, 'R')) return trig_function(m, con, op_arctangent);
+    if (is_letter(key, 'X')) return start_operation(m, con, Operation::power);
+    if (is_letter(key, 'O')) return trig_function(m, con, Operation::cosine);
+    if (is_letter(key, 'I')) return trig_function(m, con, Operation::sine);
+    if (is_letter(key, 'N')) return trig_function(m, con, Operation::tangent);
+    if (is_letter(key, 'R')) return trig_function(m, con, Operation::arctangent);
   }
 
   // A hexadecimal entry holds at most ten characters: once full, every key that gets this far

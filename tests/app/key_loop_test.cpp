@@ -29,7 +29,7 @@ TEST(KeyLoop, EnterIsEquals) {
     calc.type(keys).press(keys::enter).run();
     EXPECT_TRUE(same_screen(calc.con.screen, equals.con.screen));
     EXPECT_EQ(calc.m.tape_count, equals.m.tape_count);
-    EXPECT_EQ(calc.m.pending_op, op_none);
+    EXPECT_EQ(calc.m.pending_op, Operation::none);
     EXPECT_TRUE(calc.con.tones.empty());
   }
   Calculator calc;
@@ -56,7 +56,7 @@ TEST(KeyLoop, EnterInABoxKeepsItsMeaning) {
     calc.act([&](Machine&, Console&) { calc.con.printer_port.fail_after = -1; });
     calc.press(keys::enter).run();
     EXPECT_TRUE(same_screen(calc.con.screen, before.con.screen));
-    EXPECT_EQ(calc.m.pending_op, op_multiply);
+    EXPECT_EQ(calc.m.pending_op, Operation::multiply);
     EXPECT_EQ(calc.m.tape_count, 1);
   }
 }

@@ -297,7 +297,7 @@ TEST(TapeEditor, RefusedKeys) {
 TEST(TapeEditor, F9WhileAnOperationWaitsIsIgnored) {
   Calculator calc;
   CellScreen before;
-  calc.type("1+2+").act([&](Machine& m, Console&) { m.pending_op = op_multiply; });
+  calc.type("1+2+").act([&](Machine& m, Console&) { m.pending_op = Operation::multiply; });
   calc.look([&](const CellScreen& s) { before = s; });
   calc.press(keys::f9).run();
   EXPECT_TRUE(same_screen(calc.con.screen, before));
@@ -409,7 +409,7 @@ TEST(TapeEditor, HexadecimalMode) {
 }
 
 void append_product(Machine& m, Console& con) {
-  append_tape_line(m, 2.5, 'C', 3);
+  append_tape_line(m, 2.5, operation_codes(Operation::multiply).result, 3);
   show_new_tape_line(m, con);
 }
 
@@ -596,7 +596,9 @@ SessionCounts edit_session(std::uint32_t seed, std::size_t count, bool hex) {
       broken_at = k;
     }
     for (int line = 1; line <= std::min(lines, m.tape_count); ++line) {
-      if (values[line] != m.tape_value[line] && m.tape_code[line] == ' ') ++counts.corrections;
+      if (values[line] != m.tape_value[line] && m.tape_code[line] == TapeCode::amount) {
+        ++counts.corrections;
+      }
     }
     lines = m.tape_count;
     values = m.tape_value;
@@ -607,14 +609,17 @@ SessionCounts edit_session(std::uint32_t seed, std::size_t count, bool hex) {
     // Now and then an operation line, as the chain operations write them, while the key loop
     // waits with nothing open.
     const bool key_loop_waits = s.cursor_row() == 7 && s.cursor_column() == 42 &&
-                                m.review_line == 0 && m.pending_op == op_none &&
+                                m.review_line == 0 && m.pending_op == Operation::none &&
                                 s.cell(12, 9).ch != 0xC9 && !box_open(s);
     if (!hex && key_loop_waits && m.tape_count < 995 && random() % 40 == 0) {
       if (m.total_taken == 1) {
         clear_tape_window(m, calc.con);
         m.total_taken = 0;
       }
-      append_tape_line(m, static_cast<double>(random() % 2000) / 8, "CFKZ"[random() % 4],
+      const TapeCode results[] = {
+          operation_codes(Operation::multiply).result, operation_codes(Operation::divide).result,
+          operation_codes(Operation::power).result, operation_codes(Operation::percent).result};
+      append_tape_line(m, static_cast<double>(random() % 2000) / 8, results[random() % 4],
                        static_cast<int>(random() % 4));
       show_new_tape_line(m, calc.con);
       journal_new_lines(m, calc.con);  // as the key loop does after such a key

@@ -37,7 +37,7 @@ TEST(Functions, RecordTheOperandAndCarryTheResult) {
     EXPECT_EQ(calc.text(4, 24, 22), std::string(c.operand_label) + " " + field(c.operand));
     EXPECT_EQ(calc.text(5, 24, 22), std::string(c.result_label) + " " + field(c.result));
     EXPECT_EQ(calc.text(7, 30, 14), c.entry);
-    EXPECT_EQ(calc.m.pending_op, op_none);
+    EXPECT_EQ(calc.m.pending_op, Operation::none);
   }
 }
 
@@ -75,7 +75,7 @@ TEST(Functions, NeedRoomForTwoLinesAndLeaveNothingPending) {
     calc.type("+").run();
     EXPECT_EQ(box, " MAXIMUM TAPE ENTRIES REACHED  ");
     EXPECT_EQ(calc.m.tape_count, 996);
-    EXPECT_EQ(calc.m.pending_op, op_none);
+    EXPECT_EQ(calc.m.pending_op, Operation::none);
   }
 }
 

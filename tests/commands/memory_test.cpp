@@ -43,7 +43,7 @@ TEST(Memory, PlusMinusAndMinusMemoryAddOneLine) {
     calc.type(c.memory).press(keys::f1).type(c.entry).press(c.key).run();
     ASSERT_EQ(calc.m.tape_count, 1);
     EXPECT_EQ(calc.m.tape_value[1], c.added);
-    EXPECT_EQ(calc.m.tape_code[1], ' ');
+    EXPECT_EQ(calc.m.tape_code[1], TapeCode::amount);
     EXPECT_EQ(calc.m.total, c.added);
     EXPECT_EQ(calc.text(5, 28, 18), field(c.shown));
     EXPECT_EQ(calc.text(16, 3, 18), field(c.shown));
@@ -93,7 +93,7 @@ TEST(Memory, DividingByAnEmptyEntryOrMemoryIsRefused) {
     calc.look([&](const CellScreen& s) { shown = s.text(13, 10, 46); }).type("x").run();
     EXPECT_EQ(shown, "            CANNOT DIVIDE BY ZERO             ");
     EXPECT_EQ(calc.m.tape_count, 2);
-    EXPECT_EQ(calc.m.pending_op, op_none);
+    EXPECT_EQ(calc.m.pending_op, Operation::none);
   }
 }
 

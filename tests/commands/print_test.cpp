@@ -102,9 +102,13 @@ TEST(Print, PageBreaks) {
 TEST(Print, EachGroupPrintsWithItsOwnDecimalsAndOperationLinesWithTheirs) {
   Calculator calc;
   calc.type("1.25+");
-  before_next_key(calc, [&] { append_tape_line(calc.m, 3.14159, 'A', 3); });
+  before_next_key(calc, [&] {
+    append_tape_line(calc.m, 3.14159, operation_codes(Operation::multiply).first, 3);
+  });
   calc.type("2+T").type("y").type("3+");
-  before_next_key(calc, [&] { append_tape_line(calc.m, 12.5, 'C', 1); });
+  before_next_key(calc, [&] {
+    append_tape_line(calc.m, 12.5, operation_codes(Operation::multiply).result, 1);
+  });
   calc.type("4+T").type("y").type("P").run();
   EXPECT_EQ(calc.con.printer_port.bytes,
             printed("   ", "1.25 ") + printed("MU ", "3.142 ") + printed("   ", "2.00 ") +
@@ -118,7 +122,8 @@ TEST(Print, EachGroupPrintsWithItsOwnDecimalsAndOperationLinesWithTheirs) {
 TEST(Print, HexadecimalMode) {
   Calculator calc;
   calc.type("255+");
-  before_next_key(calc, [&] { append_tape_line(calc.m, -26.9, 'F', 2); });
+  before_next_key(
+      calc, [&] { append_tape_line(calc.m, -26.9, operation_codes(Operation::divide).result, 2); });
   calc.type("10.9+SHP").run();
   EXPECT_EQ(calc.con.printer_port.bytes, printed_hex("   ", "FF ") + printed_hex("DI=", "1A-") +
                                              printed_hex("   ", "A ") + blank_line +

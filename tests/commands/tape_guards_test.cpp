@@ -56,8 +56,8 @@ TEST(TapeGuards, At998TheBoxKeepsRoomForTheTotal) {
 
   const Machine& m = calc.m;
   EXPECT_EQ(m.tape_count, 1000);
-  EXPECT_EQ(m.tape_code[999], 'S');
-  EXPECT_EQ(m.tape_code[1000], 'T');
+  EXPECT_EQ(m.tape_code[999], TapeCode::subtotal);
+  EXPECT_EQ(m.tape_code[1000], TapeCode::total);
   EXPECT_EQ(m.tape_value[999], 998);
   EXPECT_EQ(m.tape_value[1000], 998);
   EXPECT_EQ(m.group_start, 1001);
@@ -156,7 +156,7 @@ TEST(TapeGuards, After999LinesTheTapeIsFull) {
     calc.type("T").run();
     EXPECT_EQ(box, full_box);
     EXPECT_EQ(calc.m.tape_count, 999);
-    EXPECT_EQ(calc.m.tape_code[999], 'T');
+    EXPECT_EQ(calc.m.tape_code[999], TapeCode::total);
     EXPECT_EQ(calc.m.group_start, 1000);
   }
 }

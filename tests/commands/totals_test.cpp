@@ -7,12 +7,15 @@ namespace {
 
 const std::string zero_text = field("0 ");
 const std::string blank_row(22, ' ');
+constexpr TapeCode amount = TapeCode::amount;
+constexpr TapeCode subtotal = TapeCode::subtotal;
+constexpr TapeCode total = TapeCode::total;
 
 TEST(Totals, SubtotalOnAnEmptyTape) {
   Calculator calc;
   calc.type("s").run();
   EXPECT_EQ(calc.m.tape_count, 1);
-  EXPECT_EQ(calc.m.tape_code[1], 'S');
+  EXPECT_EQ(calc.m.tape_code[1], subtotal);
   EXPECT_EQ(calc.m.tape_value[1], 0);
   EXPECT_EQ(calc.m.subtotal_count, 1);
   EXPECT_EQ(calc.m.subtotal_lines[1], 1);
@@ -22,7 +25,7 @@ TEST(Totals, SubtotalOnAnEmptyTape) {
 TEST(Totals, SubtotalRecordsAndZeroesTheRegister) {
   Calculator calc;
   calc.type("1.5+2+S4+").run();
-  EXPECT_EQ(calc.m.tape_code.substr(1, 4), "  S ");
+  EXPECT_EQ(tape_codes(calc.m), (std::vector{amount, amount, subtotal, amount}));
   EXPECT_EQ(calc.m.tape_value[3], 3.5);
   EXPECT_EQ(calc.text(4, 24, 22), "SUB " + field("3.5 "));
   EXPECT_EQ(calc.text(11, 3, 18), field("4.0 "));
@@ -38,7 +41,7 @@ TEST(Totals, TotalClosesTheGroup) {
   calc.type("y").run();
   EXPECT_EQ(question, " SURE YOU WISH TO TOTAL (Y/N)?  N ");
   const Machine& m = calc.m;
-  EXPECT_EQ(m.tape_code.substr(1, 4), "  ST");
+  EXPECT_EQ(tape_codes(m), (std::vector{amount, amount, subtotal, total}));
   EXPECT_EQ(m.tape_value[3], 3.5);
   EXPECT_EQ(m.tape_value[4], 3.5);
   EXPECT_EQ(calc.text(4, 24, 22), "SUB " + field("3.5 "));
@@ -71,7 +74,7 @@ TEST(Totals, TheNextGroupStartsWithNoDecimals) {
 TEST(Totals, TotalAfterASubtotalRecordsAnotherSubtotalOfZero) {
   Calculator calc;
   calc.type("1+ST").press("y").run();
-  EXPECT_EQ(calc.m.tape_code.substr(1, 4), " SST");
+  EXPECT_EQ(tape_codes(calc.m), (std::vector{amount, subtotal, subtotal, total}));
   EXPECT_EQ(calc.m.tape_value[3], 0);
   EXPECT_EQ(calc.m.tape_value[4], 1);
   EXPECT_EQ(calc.m.subtotal_count, 2);

@@ -96,7 +96,7 @@ TEST(ErrorBox, AnyKeyClosesItWithoutActing) {
   for (const std::string_view key : keys) {
     Started s;
     s.m.entry_sign = -1;
-    s.m.pending_op = op_multiply;
+    s.m.pending_op = Operation::multiply;
     s.con.script = {std::string(key), "7"};
     show_error_box(s.m, s.con);
     key_loop(s.m, s.con);
@@ -105,25 +105,26 @@ TEST(ErrorBox, AnyKeyClosesItWithoutActing) {
     EXPECT_EQ(box_row(first_seen, 13), "         RESULT EXCEEDS MAXIMUM SIZE          ");
     // No confirmation, dialog or second box took the "7".
     EXPECT_EQ(s.con.screen.text(7, 30, 14), "            7 ");
-    EXPECT_EQ(s.m.pending_op, op_none);
+    EXPECT_EQ(s.m.pending_op, Operation::none);
     EXPECT_EQ(s.m.entry_sign, 1);
     EXPECT_EQ(s.con.tones.size(), 1u);
   }
 }
 
 struct Selectors {
-  int overflow_total, fraction_exponent, negative_root, convert_decimals, pending_op;
+  int overflow_total, fraction_exponent, negative_root, convert_decimals;
+  Operation pending_op;
   std::string message;
 };
 
 TEST(ErrorBox, MessagesInTheirOrderOfChoice) {
   const Selectors cases[] = {
-      {1, 1, 1, 1, 1, "          MAXIMUM TOTAL SIZE EXCEEDED         "},
-      {0, 1, 1, 1, 1, "      CANNOT PROCESS FRACTIONAL EXPONENT      "},
-      {0, 0, 1, 1, 1, " CANNOT FIND SQUARE ROOT OF A NEGATIVE NUMBER "},
-      {0, 0, 0, 1, 1, "      CANNOT CONVERT VALUE WITH DECIMALS      "},
-      {0, 0, 0, 0, 4, "         RESULT EXCEEDS MAXIMUM SIZE          "},
-      {0, 0, 0, 0, 0, "          MAXIMUM ENTRY SIZE EXCEEDED         "},
+      {1, 1, 1, 1, Operation::multiply, "          MAXIMUM TOTAL SIZE EXCEEDED         "},
+      {0, 1, 1, 1, Operation::multiply, "      CANNOT PROCESS FRACTIONAL EXPONENT      "},
+      {0, 0, 1, 1, Operation::multiply, " CANNOT FIND SQUARE ROOT OF A NEGATIVE NUMBER "},
+      {0, 0, 0, 1, Operation::multiply, "      CANNOT CONVERT VALUE WITH DECIMALS      "},
+      {0, 0, 0, 0, Operation::percent, "         RESULT EXCEEDS MAXIMUM SIZE          "},
+      {0, 0, 0, 0, Operation::none, "          MAXIMUM ENTRY SIZE EXCEEDED         "},
   };
   for (const Selectors& c : cases) {
     SCOPED_TRACE(c.message);
@@ -146,7 +147,7 @@ TEST(ErrorBox, MessagesInTheirOrderOfChoice) {
     EXPECT_EQ(s.m.fraction_exponent_flag, by_fraction ? 0 : c.fraction_exponent);
     EXPECT_EQ(s.m.negative_root_flag, by_root ? 0 : c.negative_root);
     EXPECT_EQ(s.m.convert_decimals_flag, by_convert ? 0 : c.convert_decimals);
-    EXPECT_EQ(s.m.pending_op, op_none);
+    EXPECT_EQ(s.m.pending_op, Operation::none);
   }
 }
 

@@ -139,7 +139,7 @@ TEST(TapeWindow, OperationLinesKeepTheirOwnDecimals) {
   Calculator calc;
   calc.type("1.25+").run();
   Machine& m = calc.m;
-  append_tape_line(m, 2.5, 'C', 3);
+  append_tape_line(m, 2.5, operation_codes(Operation::multiply).result, 3);
   show_new_tape_line(m, calc.con);
   for (double v : {3.0, 4.0, 5.0}) add_value(m, calc.con, v, 0);
   scroll_back(m, calc.con);

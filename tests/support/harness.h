@@ -5,13 +5,29 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/machine.h"
 #include "tests/support/memory_console.h"
 
+namespace quelbex {
+
+// A tape code in a failure message: its byte.
+inline void PrintTo(TapeCode code, std::ostream* os) {
+  *os << '\'' << static_cast<char>(code) << '\'';
+}
+
+}  // namespace quelbex
+
 namespace quelbex::testing {
+
+// The codes of the tape's lines, first to last.
+inline std::vector<TapeCode> tape_codes(const Machine& m) {
+  return {m.tape_code.begin() + 1, m.tape_code.begin() + 1 + m.tape_count};
+}
 
 // Special keys that the calculator has no use for: Delete and Alt-A.
 inline constexpr std::string_view delete_key{"\0\x53", 2};

@@ -147,7 +147,7 @@ SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t coun
     report.highest_tape = std::max(report.highest_tape, m.tape_count);
     if (k >= first_random) {
       report.in_hex_mode += m.hex_mode == 1;
-      report.with_operation_pending += m.pending_op != op_none;
+      report.with_operation_pending += m.pending_op != Operation::none;
       report.with_tape_nearly_full += m.tape_count >= tape_capacity - 2;
       report.in_boxes += !(screen.cursor_row() == 7 && screen.cursor_column() == 42);
     }
