@@ -22,6 +22,7 @@
 #include "engine/entry.h"
 #include "engine/journal.h"
 #include "engine/machine.h"
+#include "engine/operations.h"
 #include "screen/boxes.h"
 #include "screen/clock.h"
 #include "screen/entry_field.h"
@@ -31,31 +32,53 @@ namespace quelbex {
 
 using keys::is_char;
 using keys::is_letter;
-using keys::is_scan;
 
 namespace {
 
-// The ordinary keys: everything that passed the tape guards. Returns when the key has been
+// The key table: every key tested in this order, and what it does. Returns once the key has been
 // handled.
-void dispatch_ordinary_key(Machine& m, Console& con, std::string_view key) {
+void route_key(Machine& m, Console& con, std::string_view key) {
+  // Leaving, scrolling, clearing, printing and editing act at any time, even on a full tape.
+  if (key == keys::esc) return confirm_exit(m, con);
+  if (key == keys::up) return scroll_back(m, con);
+  if (key == keys::down) return scroll_forward(m, con);
+  if (key == keys::page_up) return page_back(m, con);
+  if (key == keys::page_down) return page_forward(m, con);
+  if (key == keys::home) return scroll_to_start(m, con);
+  if (key == keys::f8) return confirm_clear(m, con);
+  if (is_letter(key, 'P')) return print_tape(m, con);
+  if (key == keys::f9) return edit_tape(m, con);
+
+  // Any other key first brings a scrolled-back tape window back to the latest lines.
+  if (m.review_line != 0) end_review(m, con);
+
+  // Clearing the entry and switching to hexadecimal need no room on the tape.
+  if (is_letter(key, 'L')) return clear_entry(m, con);
+  if (is_letter(key, 'H')) return enter_hex_mode(m, con);
+
+  // Every other key goes to the tape guards once the tape has no room left for it and for the
+  // closing SUB and TOT lines.
+  if (m.tape_count >= tape_capacity) return tape_full_guard(m, con, key);
+  if (m.tape_count >= tape_capacity - 2) return tape_nearly_full_guard(m, con, key);
+
   // While an operation waits for its second operand, the colour, mode, setting and memory keys
   // do nothing, and neither does a sub-total or total.
-  if (m.pending_op == op_none) {
+  if (m.pending_op == Operation::none) {
     // The colour keys exist only while the face is in colour.
     if (m.colours.colour_display == 'Y') {
-      if (is_scan(key, keys::scan_alt_c)) return colour_dialog(m, con);
-      if (is_scan(key, keys::scan_alt_f10)) return switch_to_monochrome(m, con);
+      if (key == keys::alt_c) return colour_dialog(m, con);
+      if (key == keys::alt_f10) return switch_to_monochrome(m, con);
     }
     if (is_letter(key, 'M')) return leave_hex_mode(m, con);
-    if (keys::is_function_key(key, 10)) return max_decimals_dialog(m, con);
-    if (keys::is_function_key(key, 1)) return memory_enter(m, con);
-    if (keys::is_function_key(key, 2)) return memory_plus(m, con);
-    if (keys::is_function_key(key, 3)) return memory_minus(m, con);
-    if (keys::is_function_key(key, 4)) return minus_memory(m, con);
-    if (keys::is_function_key(key, 5)) return memory_times(m, con);
-    if (keys::is_function_key(key, 6)) return memory_over_entry(m, con);
-    if (keys::is_function_key(key, 7)) return entry_over_memory(m, con);
-    if (keys::is_extended(key)) return;  // every other special key is ignored
+    if (key == keys::f10) return max_decimals_dialog(m, con);
+    if (key == keys::f1) return memory_enter(m, con);
+    if (key == keys::f2) return memory_plus(m, con);
+    if (key == keys::f3) return memory_minus(m, con);
+    if (key == keys::f4) return minus_memory(m, con);
+    if (key == keys::f5) return memory_times(m, con);
+    if (key == keys::f6) return memory_over_entry(m, con);
+    if (key == keys::f7) return entry_over_memory(m, con);
+    if (keys::is_special(key)) return;  // every other special key is ignored
 
     // The first ordinary key after a total blanks the tape window; a T or S then does nothing
     // more, any other key goes on as usual.
@@ -78,51 +101,26 @@ void dispatch_ordinary_key(Machine& m, Console& con, std::string_view key) {
   if (is_char(key, '=') || key == keys::enter) return equals_key(m, con);
   if (is_char(key, '-')) return minus_key(m, con);
 
-  // While an operation waits for its second operand, only digits (and the keys above) count:
-  // no addition, no new operation, no function.
-  if (m.pending_op == op_none) {
+  // While an operation waits for its second operand, only figures count: no addition, no new
+  // operation, no function.
+  if (m.pending_op == Operation::none) {
     if (is_char(key, '+')) return add_entry(m, con);
-    if (is_char(key, '*')) return start_operation(m, con, op_multiply);
-    if (is_char(key, '/')) return start_operation(m, con, op_divide);
-    if (is_char(key, '%')) return start_operation(m, con, op_percent);
+    if (is_char(key, '*')) return start_operation(m, con, Operation::multiply);
+    if (is_char(key, '/')) return start_operation(m, con, Operation::divide);
+    if (is_char(key, '%')) return start_operation(m, con, Operation::percent);
     if (is_letter(key, 'Q')) return square_root(m, con);
-    if (is_letter(key, 'X')) return start_operation(m, con, op_power);
-    if (is_letter(key, 'O')) return trig_function(m, con, op_cosine);
-    if (is_letter(key, 'I')) return trig_function(m, con, op_sine);
-    if (is_letter(key, 'N')) return trig_function(m, con, op_tangent);
-    if (is_letter(key, 'R')) return trig_function(m, con, op_arctangent);
+    if (is_letter(key, 'X')) return start_operation(m, con, Operation::power);
+    if (is_letter(key, 'O')) return trig_function(m, con, Operation::cosine);
+    if (is_letter(key, 'I')) return trig_function(m, con, Operation::sine);
+    if (is_letter(key, 'N')) return trig_function(m, con, Operation::tangent);
+    if (is_letter(key, 'R')) return trig_function(m, con, Operation::arctangent);
   }
 
   // A hexadecimal entry holds at most ten characters: once full, every key that gets this far
-  // beeps, digits or not.
+  // beeps, figures or not.
   if (m.hex_mode == 1 && entry_is_full(m)) return error_beep(con);
   if (const char c = figure_of_key(m, key); c != 0) return enter_figure(m, con, c);
   // Anything else is ignored.
-}
-
-// Every key, in this order: the keys that act at any time; once the tape has no room left, the
-// tape guards; then the ordinary keys.
-void route_key(Machine& m, Console& con, std::string_view key) {
-  // Leaving, scrolling, clearing, printing and editing act at any time, even on a full tape.
-  if (is_char(key, 27)) return confirm_exit(m, con);
-  if (is_scan(key, keys::scan_up)) return scroll_back(m, con);
-  if (is_scan(key, keys::scan_down)) return scroll_forward(m, con);
-  if (is_scan(key, keys::scan_page_up)) return page_back(m, con);
-  if (is_scan(key, keys::scan_page_down)) return page_forward(m, con);
-  if (is_scan(key, keys::scan_home)) return scroll_to_start(m, con);
-  if (keys::is_function_key(key, 8)) return confirm_clear(m, con);
-  if (is_letter(key, 'P')) return print_tape(m, con);
-  if (keys::is_function_key(key, 9)) return edit_tape(m, con);
-  // Any other key first brings a scrolled-back tape window back to the latest lines.
-  if (m.review_line != 0) end_review(m, con);
-  // Clearing the entry and switching to hexadecimal need no room on the tape.
-  if (is_letter(key, 'L')) return clear_entry(m, con);
-  if (is_letter(key, 'H')) return enter_hex_mode(m, con);
-  // Every other key goes to the tape guards once the tape has no room left for it and for the
-  // closing SUB and TOT lines.
-  if (m.tape_count >= tape_capacity) return tape_full_guard(m, con, key);
-  if (m.tape_count >= tape_capacity - 2) return tape_nearly_full_guard(m, con, key);
-  dispatch_ordinary_key(m, con, key);
 }
 
 // What a tape guard handed on, once the command that met the guard has returned: the guard's

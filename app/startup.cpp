@@ -11,11 +11,11 @@
 namespace quelbex {
 
 void run_calculator(Machine& m, Console& con) {
-  // Defaults: colour numbers, maximum decimals, the constant texts, an empty tape code.
+  // Defaults: colour numbers, maximum decimals, the constant texts, an empty tape.
   set_default_colours(m.colours);
   m.max_decimals = 6;
   m.texts = build_constant_texts();
-  m.tape_code.assign(tape_capacity + 1, ' ');
+  m.tape_code = empty_tape_codes();
 
   // A monochrome display never reads the colour file.
   if (con.display_is_monochrome()) {

@@ -186,8 +186,8 @@ BENCHMARK(BM_TotalsAtTapeLength)
 // `range(0)` lines in one group.
 void BM_ScrollingAtTapeLength(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  std::vector<std::string> batch(100, keys::extended(keys::scan_up));
-  batch.insert(batch.end(), 100, keys::extended(keys::scan_down));
+  std::vector<std::string> batch(100, std::string(keys::up));
+  batch.insert(batch.end(), 100, std::string(keys::down));
   batch.emplace_back("l");
   run_batches(state, lines, batch, lines);
 }
@@ -204,7 +204,7 @@ void BM_GuardedKeysAtTheEnd(benchmark::State& state) {
   std::vector<std::string> batch;
   for (int i = 0; i < 50; ++i) {
     batch.emplace_back("5");
-    batch.push_back(keys::extended(keys::scan_down));
+    batch.emplace_back(keys::down);
   }
   run_batches(state, 998, batch, 998);
 }

@@ -6,6 +6,7 @@
 #include "engine/entry.h"
 #include "engine/limits.h"
 #include "engine/machine.h"
+#include "engine/operations.h"
 #include "engine/tape.h"
 #include "screen/entry_field.h"
 #include "screen/error_box.h"
@@ -39,8 +40,7 @@ void add_value(Machine& m, Console& con, double v, int d) {
         con.print_text("                      ");
         continue;
       }
-      const char code = m.tape_code[line];
-      if (code == ' ' || code == 'S' || code == 'T') {
+      if (lines_up_on_group_decimals(m.tape_code[line])) {
         con.move_cursor(row, 28);
         show_value(m, con, m.tape_value[line], m.running_decimals);
       }
@@ -55,7 +55,7 @@ void add_value(Machine& m, Console& con, double v, int d) {
   m.subtotal += v;
   show_registers(m, con);
 
-  append_tape_line(m, v, ' ', 0);
+  append_tape_line(m, v, TapeCode::amount, 0);
   finish_operation(m, con);
 }
 
@@ -68,7 +68,7 @@ void minus_key(Machine& m, Console& con) {
     m.entry_sign = -1;
     return show_entry_minus(m, con);
   }
-  if (m.pending_op != op_none) return;
+  if (m.pending_op != Operation::none) return;
   m.entry_sign = -m.entry_sign;
   add_entry(m, con);
 }

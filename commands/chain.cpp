@@ -135,7 +135,7 @@ void write_result(Machine& m, Console& con) {
   m.entry_sign = m.result_value < 0 ? -1 : 1;
   m.entry_finished = true;
 
-  m.pending_op = op_none;
+  m.pending_op = Operation::none;
   // A hexadecimal entry holds the whole part only, so it has no decimals to count.
   if (m.hex_mode == 1) decimals = 0;
   m.entry_decimals = decimals;
@@ -151,7 +151,7 @@ bool tape_has_room_for_operation(Machine& m, Console& con) {
   return false;
 }
 
-void start_operation(Machine& m, Console& con, int op) {
+void start_operation(Machine& m, Console& con, Operation op) {
   if (!tape_has_room_for_operation(m, con)) return;
   m.pending_op = op;
   record_tape_line(m, con, entry_value(m), operation_codes(op).first, m.entry_decimals);
@@ -159,12 +159,12 @@ void start_operation(Machine& m, Console& con, int op) {
 }
 
 void equals_key(Machine& m, Console& con) {
-  if (m.pending_op >= op_multiply && m.pending_op <= op_percent) complete_operation(m, con);
+  if (waits_for_second_operand(m.pending_op)) complete_operation(m, con);
 }
 
 void complete_operation(Machine& m, Console& con) {
   // Digits after a point make a fractional exponent; a point alone does not.
-  if (m.pending_op == op_power && m.entry_decimals != 0) {
+  if (m.pending_op == Operation::power && m.entry_decimals != 0) {
     m.fraction_exponent_flag = 1;
     return show_error_box(m, con);
   }
@@ -177,18 +177,18 @@ void complete_operation_with(Machine& m, Console& con, double second) {
   const double a = m.tape_value[m.tape_count - 1];
   const double b = m.tape_value[m.tape_count];
   switch (m.pending_op) {
-    case op_multiply:
+    case Operation::multiply:
       m.result_value = b * a;
       return record_result(m, con);
-    case op_percent:  // a per cent of b
+    case Operation::percent:  // a per cent of b
       m.result_value = b * (a / 100);
       return record_result(m, con);
-    case op_divide:
+    case Operation::divide:
       if (b == 0) return refuse_division_by_zero(m, con);
       if (a == 0) return record_zero_result(m, con);
       m.result_value = a / b;
       return record_result(m, con);
-    case op_power:
+    case Operation::power:
       return complete_power(m, con, a, b);
     default:
       return finish_operation(m, con);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/operations.h"
+
 namespace quelbex {
 
 struct Machine;
@@ -11,7 +13,7 @@ bool tape_has_room_for_operation(Machine& m, Console& con);
 
 // The chain operations: *, /, X and % record the first operand and wait; = records the second
 // operand and the result, and carries the result into the entry register.
-void start_operation(Machine& m, Console& con, int op);
+void start_operation(Machine& m, Console& con, Operation op);
 void equals_key(Machine& m, Console& con);
 // Records the entry as the second operand of the pending operation and computes.
 void complete_operation(Machine& m, Console& con);

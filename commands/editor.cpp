@@ -23,7 +23,6 @@ namespace quelbex {
 
 using keys::is_char;
 using keys::is_letter;
-using keys::is_scan;
 
 namespace {
 
@@ -128,7 +127,9 @@ void show_edit_error(Machine& m, Console& con) {
 // so and returns false for any other; the number keyed so far stays.
 bool check_bar_line(Machine& m, Console& con) {
   const int line = bar_line(m);
-  if (line >= m.review_floor && line <= edit_ceiling(m) && m.tape_code[line] == ' ') return true;
+  if (line >= m.review_floor && line <= edit_ceiling(m) && m.tape_code[line] == TapeCode::amount) {
+    return true;
+  }
 
   set_display_colours(m, con);
   print_at(con, 18, 28, " UNCHANGEABLE ENTRY - PRESS ANY KEY TO CONTINUE ");
@@ -193,7 +194,7 @@ SubtotalAmounts subtotal_holding(const Machine& m, int line) {
 double sum_of_amounts(const Machine& m, int first, int last, int line, double value) {
   double sum = 0;
   for (int k = first; k <= last; ++k) {
-    if (m.tape_code[k] == ' ') sum += k == line ? value : m.tape_value[k];
+    if (m.tape_code[k] == TapeCode::amount) sum += k == line ? value : m.tape_value[k];
   }
   return sum;
 }
@@ -334,9 +335,9 @@ bool edit_until_esc(Machine& m, Console& con) {
       continue;
     }
     if (key == keys::esc) return true;
-    if (is_scan(key, keys::scan_up)) {
+    if (key == keys::up) {
       move_bar_up(m, con);
-    } else if (is_scan(key, keys::scan_down)) {
+    } else if (key == keys::down) {
       move_bar_down(m, con);
     } else if (is_letter(key, 'L')) {
       empty_new_number(m, con);
@@ -355,7 +356,7 @@ bool edit_until_esc(Machine& m, Console& con) {
 }  // namespace
 
 void edit_tape(Machine& m, Console& con) {
-  if (m.pending_op != op_none) return;  // an operation waits for its second operand
+  if (m.pending_op != Operation::none) return;  // an operation waits for its second operand
   // The group to be edited has no line.
   if (m.tape_count == 0 || edit_floor(m) > m.tape_count) return error_beep(con);
 

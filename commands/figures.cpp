@@ -19,7 +19,7 @@ void enter_figure(Machine& m, Console& con, char c) {
     count_figure(m);
     // A number keyed for the totals must fit them at the group's decimals; a second operand of a
     // chain operation is checked only by the field length.
-    if (m.pending_op == op_none) {
+    if (m.pending_op == Operation::none) {
       const int d = std::max(m.running_decimals, m.entry_decimals);
       if (d != 0) {
         check_size(m, m.entry_int_digits, d);

@@ -20,25 +20,25 @@ void square_root(Machine& m, Console& con) {
   }
   if (!tape_has_room_for_operation(m, con)) return;
   const double x = entry_value(m);
-  record_tape_line(m, con, x, operation_codes(op_square_root).first, m.entry_decimals);
+  record_tape_line(m, con, x, operation_codes(Operation::square_root).first, m.entry_decimals);
   m.result_value = std::sqrt(x);
-  m.pending_op = op_square_root;
+  m.pending_op = Operation::square_root;
   record_result(m, con);
 }
 
-void trig_function(Machine& m, Console& con, int op) {
+void trig_function(Machine& m, Console& con, Operation op) {
   if (!tape_has_room_for_operation(m, con)) return;
   const double x = entry_value(m);
   record_tape_line(m, con, x, operation_codes(op).first, m.entry_decimals);
   // Radians, both ways.
   switch (op) {
-    case op_cosine:
+    case Operation::cosine:
       m.result_value = std::cos(x);
       break;
-    case op_sine:
+    case Operation::sine:
       m.result_value = std::sin(x);
       break;
-    case op_tangent:
+    case Operation::tangent:
       m.result_value = std::tan(x);
       break;
     default:

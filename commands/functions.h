@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/operations.h"
+
 namespace quelbex {
 
 struct Machine;
@@ -7,7 +9,7 @@ class Console;
 
 // Q: the square root of the entry.
 void square_root(Machine& m, Console& con);
-// Cosine, sine, tangent or arctangent of the entry, by the pending operation it records.
-void trig_function(Machine& m, Console& con, int op);
+// Cosine, sine, tangent or arctangent of the entry, in radians.
+void trig_function(Machine& m, Console& con, Operation op);
 
 }  // namespace quelbex

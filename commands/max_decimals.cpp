@@ -76,11 +76,11 @@ void max_decimals_dialog(Machine& m, Console& con) {
     con.set_cursor_visible(true);
 
     if (key == keys::esc) return close();
-    if (key == keys::backspace || keys::is_scan(key, keys::scan_left)) {
+    if (key == keys::backspace || key == keys::left) {
       if (column > first_column) --column;  // nothing is erased
       continue;
     }
-    if (keys::is_scan(key, keys::scan_right)) {
+    if (key == keys::right) {
       if (column < last_column) ++column;
       continue;
     }

@@ -45,26 +45,26 @@ void minus_memory(Machine& m, Console& con) {
 
 void memory_times(Machine& m, Console& con) {
   if (!tape_has_room_for_operation(m, con)) return;
-  const OperationCodes codes = operation_codes(op_multiply);
+  const OperationCodes codes = operation_codes(Operation::multiply);
   record_tape_line(m, con, entry_value(m), codes.first, m.entry_decimals);
   m.entry_decimals = m.memory_decimals;
-  m.pending_op = op_multiply;
+  m.pending_op = Operation::multiply;
   complete_operation_with(m, con, m.memory_value);
 }
 
 void memory_over_entry(Machine& m, Console& con) {
   if (!tape_has_room_for_operation(m, con)) return;
-  const OperationCodes codes = operation_codes(op_divide);
+  const OperationCodes codes = operation_codes(Operation::divide);
   record_tape_line(m, con, m.memory_value, codes.first, m.memory_decimals);
-  m.pending_op = op_divide;
+  m.pending_op = Operation::divide;
   complete_operation(m, con);  // the entry is the divisor
 }
 
 void entry_over_memory(Machine& m, Console& con) {
   if (!tape_has_room_for_operation(m, con)) return;
-  const OperationCodes codes = operation_codes(op_divide);
+  const OperationCodes codes = operation_codes(Operation::divide);
   record_tape_line(m, con, entry_value(m), codes.first, m.entry_decimals);
-  m.pending_op = op_divide;
+  m.pending_op = Operation::divide;
   m.entry_decimals = m.memory_decimals;
   complete_operation_with(m, con, m.memory_value);  // the memory is the divisor
 }

@@ -17,7 +17,7 @@ std::string take_pasted_keys(Machine& m, Console& con) {
   // result in the entry is a finished number, which the first pasted figure replaces as a keyed
   // one does.
   const bool nothing_keyed = m.entry_finished || (entry_is_empty(m) && m.entry_sign == 1);
-  const bool welcome = nothing_keyed && m.pending_op == op_none && m.hex_mode == 0;
+  const bool welcome = nothing_keyed && m.pending_op == Operation::none && m.hex_mode == 0;
   std::optional<std::string> keys =
       welcome && !paste.cut_short ? keys_of_paste(paste.text) : std::nullopt;
   if (!keys) {

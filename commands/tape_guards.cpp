@@ -9,14 +9,13 @@
 namespace quelbex {
 
 using keys::is_letter;
-using keys::is_scan;
 
 namespace {
 
 // The keys the full box takes; the nearly-full box takes T as well.
 bool is_full_box_key(std::string_view k) {
-  return is_letter(k, 'P') || keys::is_function_key(k, 8) || keys::is_function_key(k, 9) ||
-         is_scan(k, keys::scan_end) || is_scan(k, keys::scan_up) || is_scan(k, keys::scan_down);
+  return is_letter(k, 'P') || k == keys::f8 || k == keys::f9 || k == keys::end || k == keys::up ||
+         k == keys::down;
 }
 
 bool is_nearly_full_box_key(std::string_view k) {
@@ -27,11 +26,11 @@ bool is_nearly_full_box_key(std::string_view k) {
 TapeGuardAnswer answer_of(std::string_view key) {
   if (is_letter(key, 'T')) return TapeGuardAnswer::total;
   if (is_letter(key, 'P')) return TapeGuardAnswer::print;
-  if (keys::is_function_key(key, 8)) return TapeGuardAnswer::clear;
-  if (is_scan(key, keys::scan_up)) return TapeGuardAnswer::scroll_back;
-  if (is_scan(key, keys::scan_down)) return TapeGuardAnswer::scroll_forward;
-  if (keys::is_function_key(key, 9)) return TapeGuardAnswer::edit;
-  if (is_scan(key, keys::scan_end)) return TapeGuardAnswer::leave;
+  if (key == keys::f8) return TapeGuardAnswer::clear;
+  if (key == keys::up) return TapeGuardAnswer::scroll_back;
+  if (key == keys::down) return TapeGuardAnswer::scroll_forward;
+  if (key == keys::f9) return TapeGuardAnswer::edit;
+  if (key == keys::end) return TapeGuardAnswer::leave;
   return TapeGuardAnswer::none;
 }
 
@@ -54,7 +53,7 @@ void tape_nearly_full_guard(Machine& m, Console& con, std::string_view key) {
   // A total taken at 997 lines leaves 999, with no room for another SUB and TOT: the tape is as
   // good as full.
   if (m.tape_count > tape_capacity - 2) return tape_full_guard(m, con, key);
-  if (is_letter(key, 'T') || is_scan(key, keys::scan_end)) {
+  if (is_letter(key, 'T') || key == keys::end) {
     m.tape_guard_answer = answer_of(key);
     return;
   }
@@ -65,7 +64,7 @@ void tape_nearly_full_guard(Machine& m, Console& con, std::string_view key) {
 }
 
 void tape_full_guard(Machine& m, Console& con, std::string_view key) {
-  if (is_scan(key, keys::scan_end)) {
+  if (key == keys::end) {
     m.tape_guard_answer = answer_of(key);
     return;
   }

@@ -11,7 +11,7 @@
 namespace quelbex {
 
 void take_subtotal(Machine& m, Console& con) {
-  append_tape_line(m, m.subtotal, 'S', 0);
+  append_tape_line(m, m.subtotal, TapeCode::subtotal, 0);
   ++m.subtotal_count;
   m.subtotal_lines[m.subtotal_count] = m.tape_count;
   m.subtotal = 0;
@@ -26,7 +26,7 @@ void take_total(Machine& m, Console& con) {
 
 void take_total_unconfirmed(Machine& m, Console& con) {
   take_subtotal(m, con);
-  append_tape_line(m, m.total, 'T', 0);
+  append_tape_line(m, m.total, TapeCode::total, 0);
   m.total = 0;
   show_new_tape_line(m, con);
   show_zero_field(m, con, 16);

@@ -11,40 +11,43 @@
 namespace quelbex {
 
 // Key texts as read_key gives them: empty when no key waits, one byte for a character key, a
-// zero byte and the scan code for the others.
+// zero byte and the key's scan code for a special key. Handlers compare a key with these names,
+// `key == keys::f9`.
 namespace keys {
 inline constexpr std::string_view none{};
 inline constexpr std::string_view enter{"\r", 1};
 inline constexpr std::string_view esc{"\x1b", 1};
 inline constexpr std::string_view backspace{"\b", 1};
-inline std::string extended(int scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
-}
-inline constexpr int scan_alt_c = 46;
-inline constexpr int scan_f1 = 59;  // F1-F10 are 59-68
-inline constexpr int scan_home = 71;
-inline constexpr int scan_up = 72;
-inline constexpr int scan_page_up = 73;
-inline constexpr int scan_left = 75;
-inline constexpr int scan_right = 77;
-inline constexpr int scan_end = 79;
-inline constexpr int scan_down = 80;
-inline constexpr int scan_page_down = 81;
-inline constexpr int scan_alt_f10 = 113;
-// A paste: an extended key of no keyboard (scan code 255), which every key test passes over. The
+
+// The special keys, by scan code (in decimal after each).
+inline constexpr std::string_view alt_c{"\0\x2e", 2};      // 46
+inline constexpr std::string_view f1{"\0\x3b", 2};         // 59
+inline constexpr std::string_view f2{"\0\x3c", 2};         // 60
+inline constexpr std::string_view f3{"\0\x3d", 2};         // 61
+inline constexpr std::string_view f4{"\0\x3e", 2};         // 62
+inline constexpr std::string_view f5{"\0\x3f", 2};         // 63
+inline constexpr std::string_view f6{"\0\x40", 2};         // 64
+inline constexpr std::string_view f7{"\0\x41", 2};         // 65
+inline constexpr std::string_view f8{"\0\x42", 2};         // 66
+inline constexpr std::string_view f9{"\0\x43", 2};         // 67
+inline constexpr std::string_view f10{"\0\x44", 2};        // 68
+inline constexpr std::string_view home{"\0\x47", 2};       // 71
+inline constexpr std::string_view up{"\0\x48", 2};         // 72
+inline constexpr std::string_view page_up{"\0\x49", 2};    // 73
+inline constexpr std::string_view left{"\0\x4b", 2};       // 75
+inline constexpr std::string_view right{"\0\x4d", 2};      // 77
+inline constexpr std::string_view end{"\0\x4f", 2};        // 79
+inline constexpr std::string_view down{"\0\x50", 2};       // 80
+inline constexpr std::string_view page_down{"\0\x51", 2};  // 81
+inline constexpr std::string_view alt_f10{"\0\x71", 2};    // 113
+
+// A paste: a special key of no keyboard (scan code 255), which every key test passes over. The
 // console holds the pasted text until the key loop takes it.
 inline constexpr std::string_view paste{"\0\xff", 2};
-inline bool is_extended(std::string_view key) {
+
+// A special key: one of the above, or another that the calculator ignores.
+inline bool is_special(std::string_view key) {
   return key.size() == 2 && key[0] == '\0';
-}
-inline int scan_code(std::string_view key) {
-  return is_extended(key) ? static_cast<unsigned char>(key[1]) : -1;
-}
-inline bool is_function_key(std::string_view key, int n) {
-  return scan_code(key) == scan_f1 + n - 1;
-}
-inline bool is_scan(std::string_view key, int code) {
-  return scan_code(key) == code;
 }
 inline bool is_char(std::string_view key, char c) {
   return key.size() == 1 && key[0] == c;

@@ -10,28 +10,23 @@ namespace {
 
 constexpr int esc = 27;
 
-std::string extended(int scan_code) {
-  return keys::extended(scan_code);
-}
-
 // "ESC [ n ~" keys: F1-F10 in their VT220 numbering, Home and End (1 and 4 of the VT220 and the
 // Linux console, 7 and 8 of rxvt), PgUp, PgDn, and Alt-F10 ("21;3").
 bool tilde_key(std::string_view params, std::string& key) {
   struct Entry {
     std::string_view params;
-    int scan_code;
+    std::string_view key;
   };
   static constexpr Entry table[] = {
-      {"11", keys::scan_f1},       {"12", keys::scan_f1 + 1},    {"13", keys::scan_f1 + 2},
-      {"14", keys::scan_f1 + 3},   {"15", keys::scan_f1 + 4},    {"17", keys::scan_f1 + 5},
-      {"18", keys::scan_f1 + 6},   {"19", keys::scan_f1 + 7},    {"20", keys::scan_f1 + 8},
-      {"21", keys::scan_f1 + 9},   {"1", keys::scan_home},       {"7", keys::scan_home},
-      {"4", keys::scan_end},       {"8", keys::scan_end},        {"5", keys::scan_page_up},
-      {"6", keys::scan_page_down}, {"21;3", keys::scan_alt_f10},
+      {"11", keys::f1},        {"12", keys::f2},  {"13", keys::f3},     {"14", keys::f4},
+      {"15", keys::f5},        {"17", keys::f6},  {"18", keys::f7},     {"19", keys::f8},
+      {"20", keys::f9},        {"21", keys::f10}, {"1", keys::home},    {"7", keys::home},
+      {"4", keys::end},        {"8", keys::end},  {"5", keys::page_up}, {"6", keys::page_down},
+      {"21;3", keys::alt_f10},
   };
   for (const Entry& e : table) {
     if (e.params == params) {
-      key = extended(e.scan_code);
+      key = e.key;
       return true;
     }
   }
@@ -40,40 +35,21 @@ bool tilde_key(std::string_view params, std::string& key) {
 
 // Final bytes shared by "ESC [" and "ESC O": the arrows, Home, End and F1-F4.
 bool cursor_key(char final, std::string& key) {
-  switch (final) {
-    case 'A':
-      key = extended(keys::scan_up);
+  struct Entry {
+    char final;
+    std::string_view key;
+  };
+  static constexpr Entry table[] = {
+      {'A', keys::up},  {'B', keys::down}, {'C', keys::right}, {'D', keys::left}, {'H', keys::home},
+      {'F', keys::end}, {'P', keys::f1},   {'Q', keys::f2},    {'R', keys::f3},   {'S', keys::f4},
+  };
+  for (const Entry& e : table) {
+    if (e.final == final) {
+      key = e.key;
       return true;
-    case 'B':
-      key = extended(keys::scan_down);
-      return true;
-    case 'C':
-      key = extended(keys::scan_right);
-      return true;
-    case 'D':
-      key = extended(keys::scan_left);
-      return true;
-    case 'H':
-      key = extended(keys::scan_home);
-      return true;
-    case 'F':
-      key = extended(keys::scan_end);
-      return true;
-    case 'P':
-      key = extended(keys::scan_f1);
-      return true;
-    case 'Q':
-      key = extended(keys::scan_f1 + 1);
-      return true;
-    case 'R':
-      key = extended(keys::scan_f1 + 2);
-      return true;
-    case 'S':
-      key = extended(keys::scan_f1 + 3);
-      return true;
-    default:
-      return false;
+    }
   }
+  return false;
 }
 
 // The numeric keypad in application mode ("ESC O p" ... "ESC O y" and the operators).
@@ -153,7 +129,7 @@ bool KeyDecoder::decode_non_ascii(int byte, const ByteReader& read, std::string&
     if (code < shortest[continuations]) return false;  // an overlong form
   }
   if (code != 0xE3 && code != 0xC3) return false;
-  key = extended(keys::scan_alt_c);
+  key = keys::alt_c;
   return true;
 }
 
@@ -166,7 +142,7 @@ bool KeyDecoder::decode_escape(const ByteReader& read, std::string& key) {
   if (next == '[') return decode_csi(read, key);
   if (next == 'O') return decode_ss3(read, key);
   if (next == 'c' || next == 'C') {
-    key = extended(keys::scan_alt_c);
+    key = keys::alt_c;
     return true;
   }
   if (next == esc) {
@@ -189,8 +165,10 @@ bool KeyDecoder::decode_csi(const ByteReader& read, std::string& key) {
   if (byte == '[') {
     // The Linux console's F1-F5: "ESC [ [ A" ... "ESC [ [ E".
     const int final = next_byte(read, escape_delay_ms_);
+    static constexpr std::string_view f1_to_f5[] = {keys::f1, keys::f2, keys::f3, keys::f4,
+                                                    keys::f5};
     if (final < 'A' || final > 'E') return drop_sequence(final);
-    key = extended(keys::scan_f1 + (final - 'A'));
+    key = f1_to_f5[final - 'A'];
     return true;
   }
   while (byte >= 0x20 && byte <= 0x3F) {  // parameter and intermediate bytes

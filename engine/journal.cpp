@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "engine/machine.h"
+#include "engine/operations.h"
 #include "engine/printout.h"
 
 namespace quelbex {
@@ -49,11 +50,11 @@ std::string_view unpadded(std::string_view field) {
 void journal_new_lines(Machine& m, Console& con) {
   while (m.journaled_lines < m.tape_count) {
     const int line = ++m.journaled_lines;
-    const char code = m.tape_code[line];
+    const TapeCode code = m.tape_code[line];
     Entry entry;
-    if (code == 'S') entry.add(blank_line);
+    if (code == TapeCode::subtotal) entry.add(blank_line);
     entry.add(printed_line(m, code, m.tape_value[line], m.tape_decimals[line]).view()).add("\n");
-    if (code == 'S' || code == 'T') entry.add(blank_line);
+    if (code == TapeCode::subtotal || code == TapeCode::total) entry.add(blank_line);
     con.journal(entry.view());
   }
 }
@@ -61,7 +62,7 @@ void journal_new_lines(Machine& m, Console& con) {
 void journal_correction(Machine& m, Console& con, int line, int group, double new_value,
                         int decimals) {
   journal_new_lines(m, con);
-  const PrintedLine now = printed_line(m, ' ', new_value, decimals);
+  const PrintedLine now = printed_line(m, TapeCode::amount, new_value, decimals);
   const PrintedLine was = printed_line(m, line, group);
   Entry entry;
   entry.add("CHG  ").add(now.value_field()).add("  line ").add(line).add(", was ");

@@ -52,7 +52,7 @@ const char* calculation_error_message(Machine& m) {
     m.convert_decimals_flag = 0;
     return "      CANNOT CONVERT VALUE WITH DECIMALS      ";
   }
-  if (m.pending_op != op_none) return "         RESULT EXCEEDS MAXIMUM SIZE          ";
+  if (m.pending_op != Operation::none) return "         RESULT EXCEEDS MAXIMUM SIZE          ";
   return "          MAXIMUM ENTRY SIZE EXCEEDED         ";
 }
 

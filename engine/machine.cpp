@@ -9,7 +9,7 @@ void reset_machine(Machine& m) {
   m.running_decimals = 0;
   m.running_digits = 0;
   m.entry_has_point = 0;
-  m.tape_code.assign(tape_capacity + 1, ' ');
+  m.tape_code = empty_tape_codes();
   m.entry_text.assign(entry_length, ' ');
   m.entry_finished = false;
   m.total = 0;
@@ -22,7 +22,7 @@ void reset_machine(Machine& m) {
   m.negative_root_flag = 0;
   m.divide_by_zero_flag = 0;
   m.fraction_exponent_flag = 0;
-  m.pending_op = op_none;
+  m.pending_op = Operation::none;
   m.total_taken = 0;
   m.entry_decimals = 0;
   m.entry_int_digits = 0;

@@ -16,6 +16,13 @@ inline constexpr int entry_length = 13;
 // key loop carries it out as soon as the key's handler has returned.
 enum class TapeGuardAnswer { none, total, print, clear, scroll_back, scroll_forward, edit, leave };
 
+// The codes of a tape with no lines: blank amounts throughout.
+constexpr std::array<TapeCode, tape_capacity + 1> empty_tape_codes() {
+  std::array<TapeCode, tape_capacity + 1> codes{};
+  codes.fill(TapeCode::amount);
+  return codes;
+}
+
 // The one record of the calculator's state. Arrays indexed by tape line count from 1; element 0
 // is unused so that line n lives at index n.
 struct Machine {
@@ -30,7 +37,7 @@ struct Machine {
   bool entry_finished = false;
 
   // The operation in progress: waiting for its second operand, or its result being recorded.
-  int pending_op = op_none;
+  Operation pending_op = Operation::none;
   double result_value = 0;
 
   // The registers shown on the face.
@@ -50,7 +57,7 @@ struct Machine {
   // The tape.
   int tape_count = 0;
   std::array<double, tape_capacity + 1> tape_value{};
-  std::string tape_code = std::string(tape_capacity + 1, ' ');  // position 0 unused
+  std::array<TapeCode, tape_capacity + 1> tape_code = empty_tape_codes();  // position 0 unused
   std::array<int, tape_capacity + 1> tape_decimals{};  // as each line showed them when made
   int subtotal_count = 0;
   std::array<int, tape_capacity + 1> subtotal_lines{};  // where each SUB line stands, in tape order

@@ -1,81 +1,94 @@
 #include "engine/operations.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 
 namespace quelbex {
 
-OperationCodes operation_codes(int op) {
-  // By pending operation: none, multiply, divide, power, percent, then the functions.
-  static constexpr std::array<OperationCodes, 10> codes{{
-      {' ', ' ', ' '},
-      {'A', 'B', 'C'},
-      {'D', 'E', 'F'},
-      {'I', 'J', 'K'},
-      {'X', 'Y', 'Z'},
-      {'G', ' ', 'H'},
-      {'N', ' ', 'O'},
-      {'P', ' ', 'Q'},
-      {'R', ' ', 'U'},
-      {'V', ' ', 'W'},
-  }};
-  return op > 0 && op < static_cast<int>(codes.size()) ? codes[static_cast<std::size_t>(op)]
-                                                       : codes[0];
+namespace {
+
+// The codes of the lines that stand alone, as TapeCode names them.
+constexpr char amount = static_cast<char>(TapeCode::amount);
+constexpr char subtotal = static_cast<char>(TapeCode::subtotal);
+constexpr char total = static_cast<char>(TapeCode::total);
+
+// What records tape lines (an operation, or none for the lines that stand alone), the key that
+// does (for an amount, + among others), and the code and label of each line in the order they
+// are recorded: first operand, second operand, result. A label is empty where no line is
+// recorded; a function's second operand, which it never records, has the code of an amount.
+struct Row {
+  Operation operation;
+  std::string_view key;
+  std::array<char, 3> codes;
+  std::array<std::string_view, 3> labels;
+};
+
+// Every kind of tape line. A new kind of line is a row here, and a name in TapeCode when code
+// records it or tells it apart.
+// clang-format off
+constexpr Row table[] = {
+//   what records the lines  key  codes                labels
+    {Operation::none,        "+", {amount},            {"   "}},
+    {Operation::none,        "S", {subtotal},          {"SUB"}},
+    {Operation::none,        "T", {total},             {"TOT"}},
+    {Operation::multiply,    "*", {'A', 'B', 'C'},     {"MU ", "MU*", "MU="}},
+    {Operation::divide,      "/", {'D', 'E', 'F'},     {"DI ", "DI/", "DI="}},
+    {Operation::power,       "X", {'I', 'J', 'K'},     {"EX ", "EX*", "EX="}},
+    {Operation::percent,     "%", {'X', 'Y', 'Z'},     {"%  ", "%OF", "% ="}},
+    {Operation::square_root, "Q", {'G', amount, 'H'},  {"SQ ", "",    "SQ="}},
+    {Operation::cosine,      "O", {'N', amount, 'O'},  {"CO ", "",    "CO="}},
+    {Operation::sine,        "I", {'P', amount, 'Q'},  {"SI ", "",    "SI="}},
+    {Operation::tangent,     "N", {'R', amount, 'U'},  {"TN ", "",    "TN="}},
+    {Operation::arctangent,  "R", {'V', amount, 'W'},  {"AR ", "",    "AR="}},
+};
+// clang-format on
+
+const Row* row_of_operation(Operation op) {
+  if (op == Operation::none) return nullptr;
+  const auto row = std::find_if(std::begin(table), std::end(table),
+                                [op](const Row& r) { return r.operation == op; });
+  return row != std::end(table) ? row : nullptr;
 }
 
-std::string_view tape_line_text(char code) {
-  switch (code) {
-    case 'S':
-      return "SUB";
-    case 'T':
-      return "TOT";
-    case 'A':
-      return "MU ";
-    case 'B':
-      return "MU*";
-    case 'C':
-      return "MU=";
-    case 'D':
-      return "DI ";
-    case 'E':
-      return "DI/";
-    case 'F':
-      return "DI=";
-    case 'I':
-      return "EX ";
-    case 'J':
-      return "EX*";
-    case 'K':
-      return "EX=";
-    case 'X':
-      return "%  ";
-    case 'Y':
-      return "%OF";
-    case 'Z':
-      return "% =";
-    case 'G':
-      return "SQ ";
-    case 'H':
-      return "SQ=";
-    case 'N':
-      return "CO ";
-    case 'O':
-      return "CO=";
-    case 'P':
-      return "SI ";
-    case 'Q':
-      return "SI=";
-    case 'R':
-      return "TN ";
-    case 'U':
-      return "TN=";
-    case 'V':
-      return "AR ";
-    case 'W':
-      return "AR=";
-    default:
-      return "   ";
+// The row that records a line of the code, and the line's place in it.
+struct Found {
+  const Row* row = nullptr;
+  std::size_t place = 0;
+};
+
+Found find_code(TapeCode code) {
+  for (const Row& row : table) {
+    for (std::size_t place = 0; place < row.codes.size(); ++place) {
+      if (!row.labels[place].empty() && TapeCode{row.codes[place]} == code) return {&row, place};
+    }
   }
+  return {};
+}
+
+}  // namespace
+
+bool waits_for_second_operand(Operation op) {
+  // An operation with a second operand records it: its line has a label.
+  const Row* row = row_of_operation(op);
+  return row != nullptr && !row->labels[1].empty();
+}
+
+OperationCodes operation_codes(Operation op) {
+  const Row* row = row_of_operation(op);
+  if (row == nullptr) return {TapeCode::amount, TapeCode::amount, TapeCode::amount};
+  return {TapeCode{row->codes[0]}, TapeCode{row->codes[1]}, TapeCode{row->codes[2]}};
+}
+
+std::string_view tape_line_text(TapeCode code) {
+  const Found found = find_code(code);
+  return found.row != nullptr ? found.row->labels[found.place] : "   ";
+}
+
+bool lines_up_on_group_decimals(TapeCode code) {
+  const Found found = find_code(code);
+  return found.row != nullptr && found.row->operation == Operation::none;
 }
 
 }  // namespace quelbex

@@ -4,31 +4,48 @@
 
 namespace quelbex {
 
-// Pending operations: 1-4 wait for a second operand; 5-9 exist only while a function result is
+// The operations. Multiply, divide, power and percent record their first operand and wait for
+// the second; the functions take the entry alone and are pending only while their result is
 // being recorded.
-enum PendingOp : int {
-  op_none = 0,
-  op_multiply = 1,
-  op_divide = 2,
-  op_power = 3,
-  op_percent = 4,
-  op_square_root = 5,
-  op_cosine = 6,
-  op_sine = 7,
-  op_tangent = 8,
-  op_arctangent = 9,
+enum class Operation {
+  none,
+  multiply,
+  divide,
+  power,
+  percent,
+  square_root,
+  cosine,
+  sine,
+  tangent,
+  arctangent,
 };
 
-// The tape codes of an operation's lines: first operand, second operand, result. The functions
-// record one operand only.
+// True for the operations that wait for a second operand, which = completes.
+bool waits_for_second_operand(Operation op);
+
+// The kind of a tape line, as Machine::tape_code keeps it: one byte, never shown. The lines that
+// stand alone have names; the lines of an operation take their codes from operation_codes.
+enum class TapeCode : char {
+  amount = ' ',
+  subtotal = 'S',
+  total = 'T',
+};
+
+// The codes of an operation's lines: first operand, second operand, result. A function records
+// no second operand: its code there is a blank amount, as it is in all three for no operation.
 struct OperationCodes {
-  char first;
-  char second;
-  char result;
+  TapeCode first;
+  TapeCode second;
+  TapeCode result;
 };
-OperationCodes operation_codes(int op);
+OperationCodes operation_codes(Operation op);
 
-// The three-character label of a tape code ("SUB", "MU*", three blanks for an amount).
-std::string_view tape_line_text(char code);
+// The three characters that head a line on the screen, on paper and in the journal: "SUB",
+// "MU*", three blanks for an amount (or for a code that no line has).
+std::string_view tape_line_text(TapeCode code);
+
+// True for the lines that stand alone (amounts, sub-totals, totals), which line up on the
+// decimals of their total group; the lines of an operation keep their own.
+bool lines_up_on_group_decimals(TapeCode code);
 
 }  // namespace quelbex

@@ -25,7 +25,7 @@ PrintedLine printed_line(const Machine& m, int line, int group) {
   return printed_line(m, m.tape_code[line], m.tape_value[line], line_decimals(m, line, group));
 }
 
-PrintedLine printed_line(const Machine& m, char code, double value, int decimals) {
+PrintedLine printed_line(const Machine& m, TapeCode code, double value, int decimals) {
   PrintedLine out;
   append(out, tape_line_text(code));
   append(out, "  ");

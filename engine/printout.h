@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/machine.h"
+#include "engine/operations.h"
 
 namespace quelbex {
 
@@ -27,7 +28,7 @@ struct PrintedLine {
 // total group that starts at `group`.
 PrintedLine printed_line(const Machine& m, int line, int group);
 // A line of the given code and value in the print layout, its value at `decimals`.
-PrintedLine printed_line(const Machine& m, char code, double value, int decimals);
+PrintedLine printed_line(const Machine& m, TapeCode code, double value, int decimals);
 
 // The printout of the whole tape, as P prints it, goes out in steps: a text, and a line end
 // after it when the step ends a printed line.
@@ -55,8 +56,8 @@ bool send_printout(const Machine& m, Send&& send) {
       if (!send(form_feed_step)) return false;
       page_line_count = 0;
     }
-    const char code = m.tape_code[line];
-    if (code == 'S' && !send(blank_line_step)) return false;
+    const TapeCode code = m.tape_code[line];
+    if (code == TapeCode::subtotal && !send(blank_line_step)) return false;
     const PrintedLine printed = printed_line(m, line, print_group_start);
     if (!send(PrintStep{printed.code_step(), false})) return false;
     if (!send(PrintStep{printed.value_field(), true})) return false;
@@ -64,12 +65,12 @@ bool send_printout(const Machine& m, Send&& send) {
     // A sub-total takes three printed lines and counts 3, a total two more and counts 2. The
     // last line of a full tape ends the printout, without the blank line after it.
     if (line < tape_capacity) {
-      if (code == 'T') print_group_start = line + 1;
-      if (code == 'S') {
+      if (code == TapeCode::total) print_group_start = line + 1;
+      if (code == TapeCode::subtotal) {
         if (!send(blank_line_step)) return false;
         page_line_count += 2;
       }
-      if (code == 'T') {
+      if (code == TapeCode::total) {
         if (!send(blank_line_step)) return false;
         page_line_count += 1;
       }

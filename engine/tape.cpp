@@ -4,15 +4,7 @@
 
 namespace quelbex {
 
-namespace {
-
-bool shows_group_decimals(char code) {
-  return code == ' ' || code == 'S' || code == 'T';
-}
-
-}  // namespace
-
-void append_tape_line(Machine& m, double value, char code, int decimals) {
+void append_tape_line(Machine& m, double value, TapeCode code, int decimals) {
   // The guards of the key loop keep room for every line; this only protects the arrays should a
   // caller ever forget them.
   if (m.tape_count >= tape_capacity) return;
@@ -20,14 +12,13 @@ void append_tape_line(Machine& m, double value, char code, int decimals) {
   ++m.tape_count;
   const int line = m.tape_count;
   m.tape_value[line] = value;
-  m.tape_decimals[line] = shows_group_decimals(code) ? m.group_decimals[m.group_start] : decimals;
-  if (code == ' ') return;  // the reset left the code blank
+  m.tape_decimals[line] =
+      lines_up_on_group_decimals(code) ? m.group_decimals[m.group_start] : decimals;
   m.tape_code[line] = code;
 }
 
 int line_decimals(const Machine& m, int line, int group) {
-  const char code = m.tape_code[line];
-  if (shows_group_decimals(code)) return m.group_decimals[group];
+  if (lines_up_on_group_decimals(m.tape_code[line])) return m.group_decimals[group];
   return m.tape_decimals[line];
 }
 

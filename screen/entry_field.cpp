@@ -41,7 +41,7 @@ void clear_entry(Machine& m, Console& con) {
 }
 
 void finish_operation(Machine& m, Console& con) {
-  m.pending_op = op_none;
+  m.pending_op = Operation::none;
   clear_entry(m, con);
 }
 

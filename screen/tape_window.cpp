@@ -29,7 +29,7 @@ void show_new_tape_line(Machine& m, Console& con) {
   draw_tape_line(m, con, 5, m.tape_count, m.group_start);
 }
 
-void record_tape_line(Machine& m, Console& con, double value, char code, int decimals) {
+void record_tape_line(Machine& m, Console& con, double value, TapeCode code, int decimals) {
   append_tape_line(m, value, code, decimals);
   show_new_tape_line(m, con);
 }

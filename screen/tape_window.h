@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/operations.h"
+
 namespace quelbex {
 
 struct Machine;
@@ -15,7 +17,7 @@ void draw_tape_line(Machine& m, Console& con, int row, int line, int group);
 // Shows the line just appended on the bottom row, the older ones moving up.
 void show_new_tape_line(Machine& m, Console& con);
 // Appends a line to the tape and shows it so.
-void record_tape_line(Machine& m, Console& con, double value, char code, int decimals);
+void record_tape_line(Machine& m, Console& con, double value, TapeCode code, int decimals);
 // Blanks the four rows of the tape window.
 void clear_tape_window(Machine& m, Console& con);
 // Shows the values of the window's lines again in the mode in force.

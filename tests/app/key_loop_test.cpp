@@ -10,8 +10,8 @@ TEST(KeyLoop, UnknownKeysDoNothing) {
   Calculator before;
   before.run();
   Calculator calc;
-  calc.press({"\b", "\t", "z", "Z", "#", " ", std::string(1, '\0'), keys::extended(keys::scan_left),
-              keys::extended(keys::scan_right), end_key(), keys::extended(30)})
+  calc.press({"\b", "\t", "z", "Z", "#", " ", std::string_view("\0", 1), keys::left, keys::right,
+              keys::end, alt_a})
       .run();
   EXPECT_TRUE(same_screen(calc.con.screen, before.con.screen));
   EXPECT_TRUE(calc.con.tones.empty());
@@ -26,14 +26,14 @@ TEST(KeyLoop, EnterIsEquals) {
     Calculator equals;
     equals.type(keys).type("=").run();
     Calculator calc;
-    calc.type(keys).press(enter).run();
+    calc.type(keys).press(keys::enter).run();
     EXPECT_TRUE(same_screen(calc.con.screen, equals.con.screen));
     EXPECT_EQ(calc.m.tape_count, equals.m.tape_count);
-    EXPECT_EQ(calc.m.pending_op, op_none);
+    EXPECT_EQ(calc.m.pending_op, Operation::none);
     EXPECT_TRUE(calc.con.tones.empty());
   }
   Calculator calc;
-  calc.type("2*4").press(enter).run();
+  calc.type("2*4").press(keys::enter).run();
   EXPECT_EQ(calc.m.tape_count, 3);
   EXPECT_EQ(calc.text(5, 24, 22), "MU= " + field("8 "));
   EXPECT_EQ(entry_display(calc), "            8 ");
@@ -41,9 +41,9 @@ TEST(KeyLoop, EnterIsEquals) {
 
 // In a box Enter answers the box and goes no further: the operation waiting behind it still waits.
 TEST(KeyLoop, EnterInABoxKeepsItsMeaning) {
-  const std::pair<const char*, std::string> cases[] = {
-      {"the question whether to leave", esc},
-      {"the question whether to clear", f_key(8)},
+  const std::pair<const char*, std::string_view> cases[] = {
+      {"the question whether to leave", keys::esc},
+      {"the question whether to clear", keys::f8},
       {"the printer box", "P"},
   };
   Calculator before;
@@ -54,9 +54,9 @@ TEST(KeyLoop, EnterInABoxKeepsItsMeaning) {
     calc.con.printer_port.fail_after = 0;  // put right before Enter, which tries again
     calc.type("6*7").press(opening);
     calc.act([&](Machine&, Console&) { calc.con.printer_port.fail_after = -1; });
-    calc.press(enter).run();
+    calc.press(keys::enter).run();
     EXPECT_TRUE(same_screen(calc.con.screen, before.con.screen));
-    EXPECT_EQ(calc.m.pending_op, op_multiply);
+    EXPECT_EQ(calc.m.pending_op, Operation::multiply);
     EXPECT_EQ(calc.m.tape_count, 1);
   }
 }
@@ -85,7 +85,7 @@ TEST(KeyLoop, KeysAreDroppedWhileTheWindowIsTooSmall) {
   Calculator untouched;
   untouched.type("72").run();
   Calculator calc;
-  calc.type("7").shrink_window().type("5+").press({f_key(8), esc, up_key(), page_up_key()});
+  calc.type("7").shrink_window().type("5+").press({keys::f8, keys::esc, keys::up, keys::page_up});
   calc.paste("12").type("T").enlarge_window().type("2").run();
   EXPECT_TRUE(same_screen(calc.con.screen, untouched.con.screen));
   EXPECT_EQ(calc.con.tones, std::vector<Tone>(8, Tone{600, 0.3}));
@@ -95,7 +95,7 @@ TEST(KeyLoop, KeysAreDroppedWhileTheWindowIsTooSmall) {
 TEST(KeyLoop, ABoxTakesNoAnswerWhileTheWindowIsTooSmall) {
   Calculator calc;
   std::string question;
-  calc.type("7+").press(f_key(8)).shrink_window().type("y").press(enter).enlarge_window();
+  calc.type("7+").press(keys::f8).shrink_window().type("y").press(keys::enter).enlarge_window();
   calc.look([&](const CellScreen& s) { question = s.text(13, 10, 34); }).type("n").run();
   EXPECT_EQ(question, " SURE YOU WISH TO CLEAR (Y/N)?  N ");
   EXPECT_EQ(calc.m.tape_count, 1);

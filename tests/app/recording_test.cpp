@@ -28,11 +28,6 @@ namespace {
 
 constexpr std::size_t keys_per_scene = 3000;
 
-const std::string page_up = keys::extended(73);
-const std::string page_down = keys::extended(81);
-const std::string home = keys::extended(71);
-const std::string delete_key = keys::extended(83);
-
 // One to seven digits, now and then with a point and decimals.
 void figure(Script& s) {
   for (int i = 0, n = 1 + s.below(7); i < n; ++i) s.key(std::string(1, char('0' + s.below(10))));
@@ -49,7 +44,7 @@ void figure_added(Script& s) {
 
 void operation(Script& s) {
   static const char* const operators[] = {"*", "/", "%", "x", "X"};
-  static const std::string finishes[] = {"=", "=", enter, "+"};
+  static const std::string_view finishes[] = {"=", "=", keys::enter, "+"};
   figure(s);
   s.type(s.one_of(operators));
   figure(s);
@@ -58,37 +53,37 @@ void operation(Script& s) {
 
 // T, F8 or Esc and an answer; the answer that leaves is a move of its own.
 void confirmation(Script& s) {
-  static const std::string questions[] = {"T", "t", f_key(8), esc};
-  static const std::string answers[] = {"n", "N", enter, "y", "Y"};
-  const std::string& question = s.one_of(questions);
+  static const std::string_view questions[] = {"T", "t", keys::f8, keys::esc};
+  static const std::string_view answers[] = {"n", "N", keys::enter, "y", "Y"};
+  const std::string_view question = s.one_of(questions);
   s.key(question);
-  if (s.below(4) == 0) s.key(s.one_of({esc, "5", idle, up_key()}));  // ignored by the box
-  const std::string& answer = s.one_of(answers);
-  s.key(question == esc && keys::is_letter(answer, 'Y') ? "n" : answer);
+  if (s.below(4) == 0) s.key(s.one_of({keys::esc, "5", idle, keys::up}));  // ignored by the box
+  const std::string_view answer = s.one_of(answers);
+  s.key(question == keys::esc && keys::is_letter(answer, 'Y') ? "n" : answer);
 }
 
 // The program ends; the scene starts again.
 void leave(Script& s) {
-  s.key(esc).type(s.below(2) == 0 ? "y" : "Y");
+  s.key(keys::esc).type(s.below(2) == 0 ? "y" : "Y");
 }
 
 // The Esc that closes a box, and often an Enter: should the box not have opened, the Esc asks
 // whether to leave and the Enter answers no.
 void closing_esc(Script& s) {
-  s.key(esc);
-  if (s.below(3) != 0) s.key(enter);
+  s.key(keys::esc);
+  if (s.below(3) != 0) s.key(keys::enter);
 }
 
 void editor_session(Script& s) {
-  s.key(f_key(9));
+  s.key(keys::f9);
   for (int i = 0, n = 1 + s.below(8); i < n; ++i) {
     switch (s.below(9)) {
       case 0:
       case 1:
-        s.key(up_key());
+        s.key(keys::up);
         break;
       case 2:
-        s.key(down_key());
+        s.key(keys::down);
         break;
       case 3:
       case 4:
@@ -102,7 +97,7 @@ void editor_session(Script& s) {
         s.type(s.one_of({"l", "L", "."}));
         break;
       case 7:
-        s.key(s.one_of({enter, "\b", idle, page_up, "b", "E", "*"}));
+        s.key(s.one_of({keys::enter, "\b", idle, keys::page_up, "b", "E", "*"}));
         break;
       default:
         figure(s);
@@ -115,19 +110,18 @@ void editor_session(Script& s) {
 // F10: the cursor moved, a value typed (now and then one above 12, whose error box takes the
 // next key), then Enter or Esc.
 void decimals_setting(Script& s) {
-  s.key(f_key(10));
+  s.key(keys::f10);
   for (int i = 0, n = s.below(3); i < n; ++i) {
-    s.key(s.one_of(
-        {" ", "\b", keys::extended(keys::scan_left), keys::extended(keys::scan_right), idle, "x"}));
+    s.key(s.one_of({" ", "\b", keys::left, keys::right, idle, "x"}));
   }
   s.type(s.one_of({"2", "0", "7", "12", "13", "72", "99", "1 ", " 5", "  "}));
   if (s.below(5) == 0) {
     closing_esc(s);
     return;
   }
-  s.key(enter);
-  if (s.below(2) == 0) s.key(s.one_of({esc, enter, "3", "4"}));
-  if (s.below(2) == 0) s.key(s.one_of({esc, enter}));
+  s.key(keys::enter);
+  if (s.below(2) == 0) s.key(s.one_of({keys::esc, keys::enter, "3", "4"}));
+  if (s.below(2) == 0) s.key(s.one_of({keys::esc, keys::enter}));
 }
 
 // Colour letters without A and G.
@@ -140,9 +134,9 @@ void colour_letter(Script& s) {
 }
 
 void colour_choice(Script& s) {
-  if (s.below(2) == 0) s.key(f_key(8)).type("y");
-  s.key(alt_c());
-  if (s.below(4) == 0) s.key(s.one_of({"3", up_key(), idle, "P"}));
+  if (s.below(2) == 0) s.key(keys::f8).type("y");
+  s.key(keys::alt_c);
+  if (s.below(4) == 0) s.key(s.one_of({"3", keys::up, idle, "P"}));
   if (s.below(5) == 0) {
     closing_esc(s);
     return;
@@ -158,11 +152,11 @@ void colour_choice(Script& s) {
 // The colour file cannot be written: the box, a retry that fails, then a retry that works or
 // giving up.
 void colour_file_unwritable(Script& s) {
-  s.then(Event::colour_file_blocked).key(f_key(8)).type("y").key(alt_c());
+  s.then(Event::colour_file_blocked).key(keys::f8).type("y").key(keys::alt_c);
   colour_letter(s);
   colour_letter(s);
-  s.type("5").key(enter);
-  s.then(Event::colour_file_freed).key(s.below(2) == 0 ? enter : esc);
+  s.type("5").key(keys::enter);
+  s.then(Event::colour_file_freed).key(s.below(2) == 0 ? keys::enter : keys::esc);
 }
 
 // The printer stops part-way: the box, keys it drops, a retry that fails, then a retry once it
@@ -171,8 +165,8 @@ void printing_fails(Script& s) {
   const long taken = s.below(100);
   s.then(Event::printer_fails, taken).type(s.below(2) == 0 ? "P" : "p");
   if (s.below(2) == 0) s.type("5");
-  if (s.below(2) == 0) s.key(enter);
-  s.then(Event::printer_mended).key(s.below(3) == 0 ? esc : enter);
+  if (s.below(2) == 0) s.key(keys::enter);
+  s.then(Event::printer_mended).key(s.below(3) == 0 ? keys::esc : keys::enter);
 }
 
 // A good paste: figures in the forms people copy, separated as columns and rows are.
@@ -220,7 +214,8 @@ void paste_junk(Script& s) {
 
 void scroll(Script& s) {
   for (int i = 0, n = 1 + s.below(6); i < n; ++i) {
-    s.key(s.one_of({up_key(), up_key(), down_key(), page_up, page_down, home, end_key()}));
+    s.key(s.one_of(
+        {keys::up, keys::up, keys::down, keys::page_up, keys::page_down, keys::home, keys::end}));
   }
 }
 
@@ -238,14 +233,15 @@ std::string figures_filling(int lines) {
 
 // Clears the nearly full tape and fills it again, with F8 in the full box or in the key loop.
 void clear_and_fill(Script& s) {
-  s.key(f_key(8)).type("y").paste(figures_filling(990 + s.below(8)));
+  s.key(keys::f8).type("y").paste(figures_filling(990 + s.below(8)));
 }
 
 // An entry of the table: a single key, or a move of several.
 struct Choice {
+  Choice(int w, std::string_view k, void (*m)(Script&) = nullptr) : weight(w), key(k), move(m) {}
   int weight;
   std::string key;
-  void (*move)(Script&) = nullptr;
+  void (*move)(Script&);
 };
 using Table = std::vector<Choice>;
 
@@ -269,29 +265,29 @@ Table every_key() {
   each("BCDEFbcdef", 1);
   each(" \t\b", 2);
   const Table others = {
-      {10, enter},
-      {1, esc},
+      {10, keys::enter},
+      {1, keys::esc},
       {10, idle},
-      {10, up_key()},
-      {6, down_key()},
-      {2, keys::extended(keys::scan_left)},
-      {2, keys::extended(keys::scan_right)},
-      {2, end_key()},
-      {3, page_up},
-      {3, page_down},
-      {3, home},
+      {10, keys::up},
+      {6, keys::down},
+      {2, keys::left},
+      {2, keys::right},
+      {2, keys::end},
+      {3, keys::page_up},
+      {3, keys::page_down},
+      {3, keys::home},
       {1, delete_key},
-      {2, f_key(1)},
-      {2, f_key(2)},
-      {2, f_key(3)},
-      {2, f_key(4)},
-      {2, f_key(5)},
-      {2, f_key(6)},
-      {2, f_key(7)},
-      {1, f_key(8)},
-      {3, f_key(9)},
-      {2, f_key(10)},
-      {1, alt_c()},
+      {2, keys::f1},
+      {2, keys::f2},
+      {2, keys::f3},
+      {2, keys::f4},
+      {2, keys::f5},
+      {2, keys::f6},
+      {2, keys::f7},
+      {1, keys::f8},
+      {3, keys::f9},
+      {2, keys::f10},
+      {1, keys::alt_c},
       {60, "", figure_added},
       {15, "", operation},
       {10, "", confirmation},
@@ -353,8 +349,8 @@ std::vector<Step> open_road() {
   const Table table = every_key();
   Script s(1);
   draw(s, table, keys_per_scene - 200);
-  s.key(esc).key(esc).type("n");  // whatever box is open closes, and leaving is refused
-  s.key(f_key(8)).type("y").key(alt_f10());
+  s.key(keys::esc).key(keys::esc).type("n");  // whatever box is open closes, and leaving is refused
+  s.key(keys::f8).type("y").key(keys::alt_f10);
   draw(s, table, keys_per_scene - 100);
   leave(s);
   draw(s, table, keys_per_scene);
@@ -376,7 +372,7 @@ Scene scene(std::string_view name) {
     start.paste(figures_filling(994));
     return {
         "nearly full tape", start.steps,
-        drawn(2, with(all, {{4, "", clear_and_fill}, {4, "T"}, {3, f_key(8)}, {2, end_key()}}))};
+        drawn(2, with(all, {{4, "", clear_and_fill}, {4, "T"}, {3, keys::f8}, {2, keys::end}}))};
   }
   if (name == "hexadecimal") {
     return {"hexadecimal", typed("H"),
@@ -414,14 +410,14 @@ Scene scene(std::string_view name) {
                                 {3, "", colour_file_unwritable},
                                 {8, "", printing_fails},
                                 {5, "P"},
-                                {6, esc},
+                                {6, keys::esc},
                                 {8, "T"},
-                                {4, alt_c()},
-                                {8, up_key()}}))};
+                                {4, keys::alt_c},
+                                {8, keys::up}}))};
   }
   return {"monochrome",
           {},
-          drawn(6, with(all, {{5, alt_c()}, {5, alt_f10()}, {3, "", colour_choice}})),
+          drawn(6, with(all, {{5, keys::alt_c}, {5, keys::alt_f10}, {3, "", colour_choice}})),
           true};
 }
 
@@ -463,8 +459,8 @@ TEST(Recording, ScriptsLeaveTheReservedKeysOut) {
     const Scene s = scene(name);
     for (const auto* steps : {&s.start, &s.keys}) {
       for (const Step& step : *steps) {
-        // An extended key's second byte is a scan code, not a character.
-        const std::string typed = keys::is_extended(step.key) ? "" : step.key;
+        // A special key's second byte is a scan code, not a character.
+        const std::string typed = keys::is_special(step.key) ? "" : step.key;
         for (const std::string& text : {typed, step.paste.text}) {
           EXPECT_EQ(text.find_first_of("AaGg#"), std::string::npos) << name << ": " << text;
         }

@@ -48,7 +48,7 @@ TEST(Adding, PlusAndMinusWithTheEntrySign) {
     calc.type(c.keys).run();
     ASSERT_EQ(calc.m.tape_count, 1);
     EXPECT_EQ(calc.m.tape_value[1], c.added);
-    EXPECT_EQ(calc.m.tape_code[1], ' ');
+    EXPECT_EQ(calc.m.tape_code[1], TapeCode::amount);
     EXPECT_EQ(calc.m.total, c.added);
     EXPECT_EQ(calc.m.subtotal, c.added);
     EXPECT_EQ(calc.text(5, 28, 18), field(c.shown));
@@ -129,7 +129,7 @@ TEST(Adding, TheRedrawLeavesOperationLinesAndBlanksEarlierGroups) {
   calc.type("7+T").press("y").run();  // lines 1-3; the next group starts at 4
   Machine& m = calc.m;
   MemoryConsole& con = calc.con;
-  append_tape_line(m, 2.5, 'C', 3);
+  append_tape_line(m, 2.5, operation_codes(Operation::multiply).result, 3);
   show_new_tape_line(m, con);
   ASSERT_EQ(calc.text(5, 24, 22), "MU= " + field("2.500 "));
   ASSERT_EQ(calc.text(4, 24, 3), "TOT");

@@ -11,13 +11,13 @@ namespace {
 
 struct Line {
   double value;
-  char code;
   int decimals;
 };
 
 // The three lines of a completed operation and what the entry register shows afterwards.
 struct ChainCase {
   const char* keys;
+  Operation op;
   Line first, second, result;
   std::string_view entry;  // 14 characters: the entry field and its sign position
   std::string_view result_label;
@@ -25,27 +25,34 @@ struct ChainCase {
 
 TEST(Chain, OperationsRecordTheirOperandsAndCarryTheResult) {
   const ChainCase cases[] = {
-      {"6*7=", {6, 'A', 0}, {7, 'B', 0}, {42, 'C', 0}, "           42 ", "MU="},
-      {"-6*7=", {-6, 'A', 0}, {7, 'B', 0}, {-42, 'C', 0}, "           42-", "MU="},
-      {"15%200=", {15, 'X', 0}, {200, 'Y', 0}, {30, 'Z', 0}, "           30 ", "% ="},
-      {"10/4=", {10, 'D', 0}, {4, 'E', 0}, {2.5, 'F', 1}, "          2.5 ", "DI="},
-      {"1/3=", {1, 'D', 0}, {3, 'E', 0}, {1.0 / 3, 'F', 6}, "     0.333333 ", "DI="},
-      {"2X10=", {2, 'I', 0}, {10, 'J', 0}, {1024, 'K', 0}, "         1024 ", "EX="},
-      {"2X3.=", {2, 'I', 0}, {3, 'J', 0}, {8, 'K', 0}, "            8 ", "EX="},
+      {"6*7=", Operation::multiply, {6, 0}, {7, 0}, {42, 0}, "           42 ", "MU="},
+      {"-6*7=", Operation::multiply, {-6, 0}, {7, 0}, {-42, 0}, "           42-", "MU="},
+      {"15%200=", Operation::percent, {15, 0}, {200, 0}, {30, 0}, "           30 ", "% ="},
+      {"10/4=", Operation::divide, {10, 0}, {4, 0}, {2.5, 1}, "          2.5 ", "DI="},
+      {"1/3=", Operation::divide, {1, 0}, {3, 0}, {1.0 / 3, 6}, "     0.333333 ", "DI="},
+      {"2X10=", Operation::power, {2, 0}, {10, 0}, {1024, 0}, "         1024 ", "EX="},
+      {"2X3.=", Operation::power, {2, 0}, {3, 0}, {8, 0}, "            8 ", "EX="},
       // Any number to the power 0 is 1, and a negative exponent gives the reciprocal.
-      {"2X0=", {2, 'I', 0}, {0, 'J', 0}, {1, 'K', 0}, "            1 ", "EX="},
-      {"0X0=", {0, 'I', 0}, {0, 'J', 0}, {1, 'K', 0}, "            1 ", "EX="},
-      {"2X-3=", {2, 'I', 0}, {-3, 'J', 0}, {0.125, 'K', 3}, "        0.125 ", "EX="},
-      {"-2X3=", {-2, 'I', 0}, {3, 'J', 0}, {-8, 'K', 0}, "            8-", "EX="},
-      {"0X5=", {0, 'I', 0}, {5, 'J', 0}, {0, 'K', 0}, empty_entry, "EX="},
-      {"0/5=", {0, 'D', 0}, {5, 'E', 0}, {0, 'F', 0}, empty_entry, "DI="},
+      {"2X0=", Operation::power, {2, 0}, {0, 0}, {1, 0}, "            1 ", "EX="},
+      {"0X0=", Operation::power, {0, 0}, {0, 0}, {1, 0}, "            1 ", "EX="},
+      {"2X-3=", Operation::power, {2, 0}, {-3, 0}, {0.125, 3}, "        0.125 ", "EX="},
+      {"-2X3=", Operation::power, {-2, 0}, {3, 0}, {-8, 0}, "            8-", "EX="},
+      {"0X5=", Operation::power, {0, 0}, {5, 0}, {0, 0}, empty_entry, "EX="},
+      {"0/5=", Operation::divide, {0, 0}, {5, 0}, {0, 0}, empty_entry, "DI="},
       // Thirteen integer digits fit the entry register.
-      {"1000000*1000000=", {1e6, 'A', 0}, {1e6, 'B', 0}, {1e12, 'C', 0}, "1000000000000 ", "MU="},
+      {"1000000*1000000=",
+       Operation::multiply,
+       {1e6, 0},
+       {1e6, 0},
+       {1e12, 0},
+       "1000000000000 ",
+       "MU="},
       // Ten integer digits and three decimals leave no room for the point: tape only.
       {".125*9999999999=",
-       {0.125, 'A', 3},
-       {9999999999, 'B', 0},
-       {1249999999.875, 'C', 3},
+       Operation::multiply,
+       {0.125, 3},
+       {9999999999, 0},
+       {1249999999.875, 3},
        empty_entry,
        "MU="},
   };
@@ -55,15 +62,17 @@ TEST(Chain, OperationsRecordTheirOperandsAndCarryTheResult) {
     calc.type(c.keys).run();
     ASSERT_EQ(calc.m.tape_count, 3);
     const Line lines[] = {c.first, c.second, c.result};
+    const OperationCodes codes = operation_codes(c.op);
+    const TapeCode want_codes[] = {codes.first, codes.second, codes.result};
     for (int n = 1; n <= 3; ++n) {
       const Line& want = lines[n - 1];
       EXPECT_DOUBLE_EQ(calc.m.tape_value[n], want.value) << "line " << n;
-      EXPECT_EQ(calc.m.tape_code[static_cast<std::size_t>(n)], want.code) << "line " << n;
+      EXPECT_EQ(calc.m.tape_code[static_cast<std::size_t>(n)], want_codes[n - 1]) << "line " << n;
       EXPECT_EQ(calc.m.tape_decimals[static_cast<std::size_t>(n)], want.decimals) << "line " << n;
     }
     EXPECT_EQ(calc.text(5, 24, 3), c.result_label);
-    EXPECT_EQ(calc.text(7, 30, 14), c.entry);
-    EXPECT_EQ(calc.m.pending_op, op_none);
+    EXPECT_EQ(entry_display(calc), c.entry);
+    EXPECT_EQ(calc.m.pending_op, Operation::none);
     EXPECT_EQ(calc.m.subtotal, 0);  // chain operations never touch the registers
     EXPECT_EQ(calc.m.total, 0);
   }
@@ -96,13 +105,13 @@ TEST(Chain, ACarriedResultIsAddedLikeAKeyedNumber) {
 // A result that shows as zero at its decimals is carried as 0 is: the entry empty, with no minus
 // for the next number to take on.
 TEST(Chain, AResultThatShowsAsZeroLeavesTheEntryEmpty) {
-  const std::pair<const char*, std::vector<std::string>> cases[] = {
+  const std::pair<const char*, std::vector<std::string_view>> cases[] = {
       {"a power", {"-3X-27="}},
-      {"a quotient at two decimals", {f_key(10), "2", enter, "-1/300="}},
+      {"a quotient at two decimals", {keys::f10, "2", keys::enter, "-1/300="}},
       {"a function", {"3.14159265359I"}},  // the sine of nearly pi
-      {"M*", {"-.0001", f_key(1), ".0001", f_key(5)}},
-      {"M/", {"-.0001", f_key(1), "1000", f_key(6)}},
-      {"/M", {"1000", f_key(1), "-.0001", f_key(7)}},
+      {"M*", {"-.0001", keys::f1, ".0001", keys::f5}},
+      {"M/", {"-.0001", keys::f1, "1000", keys::f6}},
+      {"/M", {"1000", keys::f1, "-.0001", keys::f7}},
       {"hexadecimal", {"H-1/3="}},
       {"a result below 1 taken into hexadecimal", {"-1/3=H"}},
   };
@@ -123,7 +132,7 @@ TEST(Chain, AResultThatShowsAsZeroLeavesTheEntryEmpty) {
 TEST(Chain, TheFirstFigureAfterAResultStartsANewNumber) {
   struct Case {
     const char* what;
-    std::vector<std::string> keys;
+    std::vector<std::string_view> keys;
     std::string_view entry;
     double added;  // by the + that follows
   };
@@ -132,9 +141,9 @@ TEST(Chain, TheFirstFigureAfterAResultStartsANewNumber) {
       {"a negative result", {"-6*7=5"}, "            5 ", 5},
       {"a point", {"7*6=.5"}, "           .5 ", 0.5},
       {"a function", {"2Q3"}, "            3 ", 3},
-      {"M*", {"2", f_key(1), "123400", f_key(5), "4"}, "            4 ", 4},
-      {"M/", {"10", f_key(1), "4", f_key(6), "7"}, "            7 ", 7},
-      {"/M", {"10", f_key(1), "5", f_key(7), "3"}, "            3 ", 3},
+      {"M*", {"2", keys::f1, "123400", keys::f5, "4"}, "            4 ", 4},
+      {"M/", {"10", keys::f1, "4", keys::f6, "7"}, "            7 ", 7},
+      {"/M", {"10", keys::f1, "5", keys::f7, "3"}, "            3 ", 3},
       {"a hexadecimal letter", {"H7*6=B"}, "            B ", 11},
       {"a hexadecimal result of ten places", {"HFFFFF*FFFFF=1"}, "            1 ", 1},
       // H and M convert the result and keep it finished.
@@ -153,7 +162,7 @@ TEST(Chain, TheFirstFigureAfterAResultStartsANewNumber) {
     EXPECT_EQ(calc.m.tape_value[calc.m.tape_count], c.added);
     // The result line stays, and the new number is added after it.
     const auto result_line = static_cast<std::size_t>(calc.m.tape_count - 1);
-    EXPECT_NE(calc.m.tape_code[result_line], ' ');
+    EXPECT_NE(calc.m.tape_code[result_line], TapeCode::amount);
     EXPECT_TRUE(calc.con.tones.empty());
   }
 }
@@ -175,8 +184,8 @@ TEST(Chain, AResultIsTakenByTheKeysThatUseANumber) {
 TEST(Chain, WhileAnOperationWaitsOnlyItsSecondOperandCounts) {
   Calculator calc;
   calc.type("6*").type("+*/%QqXxOoIiNnRrTtSsMm");
-  for (int f : {1, 2, 3, 4, 5, 6, 7, 10}) calc.press(f_key(f));
-  calc.press({alt_c(), alt_f10()});
+  calc.press({keys::f1, keys::f2, keys::f3, keys::f4, keys::f5, keys::f6, keys::f7, keys::f10,
+              keys::alt_c, keys::alt_f10});
   calc.type("5L7=").run();  // L clears only the second operand
   EXPECT_EQ(calc.m.tape_count, 3);
   EXPECT_EQ(calc.m.tape_value[2], 7);
@@ -195,7 +204,7 @@ TEST(Chain, EqualsWithNothingPendingDoesNothing) {
 
 TEST(Chain, ClearingTheMachineDropsAPendingOperation) {
   Calculator calc;
-  calc.type("6*").press(f_key(8)).type("y7=").run();
+  calc.type("6*").press(keys::f8).type("y7=").run();
   EXPECT_EQ(calc.m.tape_count, 0);
   EXPECT_EQ(entry_display(calc), "            7 ");
 }
@@ -233,8 +242,8 @@ TEST(Chain, RefusedOperationsExplainThemselves) {
       EXPECT_EQ(calc.m.tape_decimals[3], 0);
     }
     // The key that closed the box did nothing else; the next digit starts a fresh entry.
-    EXPECT_EQ(calc.m.pending_op, op_none);
-    EXPECT_EQ(calc.text(7, 30, 14), "            7 ");
+    EXPECT_EQ(calc.m.pending_op, Operation::none);
+    EXPECT_EQ(entry_display(calc), "            7 ");
     EXPECT_EQ(calc.m.subtotal, 0);
   }
 }
@@ -264,11 +273,11 @@ TEST(Chain, AnOperationStartsOnlyWithRoomForAllItsLines) {
   Calculator full;
   std::string box;
   full.type(repeated("1+", 995)).type("2*");
-  full.look([&](const CellScreen& s) { box = s.text(13, 10, 31); }).press(up_key()).run();
+  full.look([&](const CellScreen& s) { box = s.text(13, 10, 31); }).press(keys::up).run();
   EXPECT_EQ(box, " MAXIMUM TAPE ENTRIES REACHED  ");
   EXPECT_EQ(full.m.tape_count, 995);
-  EXPECT_EQ(full.m.pending_op, op_none);
-  EXPECT_EQ(full.text(7, 30, 14), "            2 ");  // the entry is unchanged
+  EXPECT_EQ(full.m.pending_op, Operation::none);
+  EXPECT_EQ(entry_display(full), "            2 ");  // the entry is unchanged
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ int swatch_column(int n) {
 
 TEST(ColourDialog, ShowsTheFifteenSwatches) {
   Calculator calc;
-  calc.press(alt_c()).run();
+  calc.press(keys::alt_c).run();
 
   const std::string edge(61, static_cast<char>(205));
   EXPECT_EQ(calc.text(10, 8, 63), static_cast<char>(201) + edge + static_cast<char>(187));
@@ -84,7 +84,7 @@ TEST(ColourDialog, ShowsTheFifteenSwatches) {
 
 TEST(ColourDialog, PreviewsTheKeysInTheChosenOutlineColour) {
   Calculator calc;
-  calc.press(alt_c()).type("l").run();
+  calc.press(keys::alt_c).type("l").run();
 
   EXPECT_EQ(calc.text(11, 59, 1), "L");
   EXPECT_EQ(calc.attr(11, 59), 14);
@@ -120,7 +120,7 @@ class ColourChoice : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(ColourChoice, DerivesSavesAndRedraws) {
   const ChoiceCase& c = GetParam();
   Calculator calc;
-  calc.press(alt_c()).type(c.letters).run();
+  calc.press(keys::alt_c).type(c.letters).run();
 
   EXPECT_EQ(colour_file_of(calc), c.file);
   EXPECT_EQ(calc.m.colours.box_attribute, c.box_attribute);
@@ -153,13 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ColourDialog, IgnoresOtherKeysWhileTheClockRuns) {
   Calculator calc;
-  calc.press(alt_c()).type("zP1@ ").press({f_key(1), up_key(), enter, idle, idle, idle}).run();
+  calc.press(keys::alt_c)
+      .type("zP1@ ")
+      .press({keys::f1, keys::up, keys::enter, idle, idle, idle})
+      .run();
   EXPECT_EQ(calc.text(5, 8, 11), " 9:30:02 am");
   EXPECT_EQ(calc.text(11, 59, 1), " ");
   EXPECT_EQ(calc.con.screen.cursor_row(), 11);
 
   Calculator chosen;
-  chosen.press(alt_c()).type("zP1").press({f_key(1), idle}).type("l@pj").run();
+  chosen.press(keys::alt_c).type("zP1").press({keys::f1, idle}).type("l@pj").run();
   EXPECT_EQ(colour_file_of(chosen), light_red_record);
 }
 
@@ -167,7 +170,7 @@ TEST(ColourDialog, EscLeavesEverythingAsItWas) {
   const auto untouched = started_with(std::nullopt);
   for (const char* letters : {"", "l"}) {
     Calculator calc;
-    calc.press(alt_c()).type(letters).press(esc).run();
+    calc.press(keys::alt_c).type(letters).press(keys::esc).run();
     EXPECT_TRUE(same_screen(calc, *untouched)) << letters;
     EXPECT_EQ(calc.m.colours.chosen_outline_colour, 9);
     EXPECT_EQ(calc.m.colours.outline_colour, 9);
@@ -178,7 +181,7 @@ TEST(ColourDialog, EscLeavesEverythingAsItWas) {
 
 TEST(ColourDialog, LettersKeepTheirPreviewColoursOnTheNextOpening) {
   Calculator calc;
-  calc.press(alt_c()).type("l").press({esc, alt_c()}).run();
+  calc.press(keys::alt_c).type("l").press({keys::esc, keys::alt_c}).run();
   for (int n = 1; n <= 15; ++n) {
     EXPECT_EQ(calc.attr(14, swatch_column(n)), n) << n;
     EXPECT_EQ(calc.attr(15, swatch_column(n)), n) << n;
@@ -188,7 +191,7 @@ TEST(ColourDialog, LettersKeepTheirPreviewColoursOnTheNextOpening) {
 
 TEST(Monochrome, AltF10SavesMonoAndRedrawsInGreys) {
   Calculator calc;
-  calc.press(alt_f10()).run();
+  calc.press(keys::alt_f10).run();
   EXPECT_EQ(colour_file_of(calc), "MONO \r\n");
   EXPECT_EQ(calc.m.colours.colour_display, 'N');
   EXPECT_EQ(calc.attr(2, 1), 7);
@@ -199,18 +202,18 @@ TEST(Monochrome, AltF10SavesMonoAndRedrawsInGreys) {
 
 TEST(Monochrome, ColourKeysDoNothingAfterwards) {
   Calculator calc;
-  calc.press({alt_f10(), alt_c()}).run();
+  calc.press({keys::alt_f10, keys::alt_c}).run();
   EXPECT_TRUE(same_screen(calc, *started_with("MONO \r\n")));
 
   Calculator again;
   write_file(colour_file_name, "MONO \r\n");
-  again.press({alt_c(), alt_f10()}).run();
+  again.press({keys::alt_c, keys::alt_f10}).run();
   EXPECT_TRUE(same_screen(again, *started_with("MONO \r\n")));
   EXPECT_TRUE(again.con.tones.empty());
 }
 
 TEST(ColourDialog, TapeWithLinesOnlyShowsTheNotice) {
-  for (const std::string& key : {alt_c(), alt_f10()}) {
+  for (const std::string_view key : {keys::alt_c, keys::alt_f10}) {
     Calculator shown;
     shown.type("5+").press(key).run();
     ASSERT_EQ(shown.m.tape_count, 1);
@@ -238,7 +241,7 @@ TEST(ColourDialog, TapeWithLinesOnlyShowsTheNotice) {
 TEST(ColourFileErrors, BoxOffersRetryAndCancel) {
   Calculator calc;
   std::filesystem::create_directory(colour_file_name);
-  calc.press(alt_c()).type("lj").press({enter, enter, idle, idle, idle}).run();
+  calc.press(keys::alt_c).type("lj").press({keys::enter, keys::enter, idle, idle, idle}).run();
 
   const std::vector<std::string> box = double_box({
       "           UNABLE TO WRITE COLOR FILE           ",
@@ -339,7 +342,7 @@ class UnwritableColourFile : public ::testing::TestWithParam<Breakage> {
 TEST_P(UnwritableColourFile, NewColoursStayForTheRunOnly) {
   Calculator calc;
   const std::optional<std::string> before = break_it();
-  calc.press(alt_c()).type("In").press({enter, esc});
+  calc.press(keys::alt_c).type("In").press({keys::enter, keys::esc});
   run(calc);
 
   EXPECT_EQ(calc.con.tones, (std::vector<Tone>{beep, beep}));
@@ -352,7 +355,7 @@ TEST_P(UnwritableColourFile, NewColoursStayForTheRunOnly) {
 TEST_P(UnwritableColourFile, MonochromeNeedsTheFile) {
   Calculator calc;
   const std::optional<std::string> before = break_it();
-  calc.press(alt_f10()).press({enter, esc});
+  calc.press(keys::alt_f10).press({keys::enter, keys::esc});
   run(calc);
 
   EXPECT_EQ(calc.con.tones, (std::vector<Tone>{beep, beep}));

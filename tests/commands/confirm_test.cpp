@@ -11,12 +11,12 @@ namespace {
 
 TEST(Confirm, BoxesShowTheirQuestion) {
   struct Case {
-    std::string key;
+    std::string_view key;
     const char* message;
   };
   const Case cases[] = {
-      {f_key(8), " SURE YOU WISH TO CLEAR (Y/N)?  N "},
-      {esc, "  SURE YOU WISH TO EXIT (Y/N)?  N "},
+      {keys::f8, " SURE YOU WISH TO CLEAR (Y/N)?  N "},
+      {keys::esc, "  SURE YOU WISH TO EXIT (Y/N)?  N "},
   };
   for (const Case& c : cases) {
     Calculator calc;
@@ -34,8 +34,9 @@ TEST(Confirm, BoxesShowTheirQuestion) {
 TEST(Confirm, NoRestoresTheScreenExactly) {
   Calculator before;
   before.run();
-  for (const std::string& answer : {enter, std::string("n"), std::string("N")}) {
-    for (const std::string& key : {f_key(8), esc}) {
+  for (const std::string_view answer :
+       {keys::enter, std::string_view("n"), std::string_view("N")}) {
+    for (const std::string_view key : {keys::f8, keys::esc}) {
       Calculator calc;
       calc.press({key, answer}).run();
       EXPECT_TRUE(same_screen(calc.con.screen, before.con.screen));
@@ -45,14 +46,14 @@ TEST(Confirm, NoRestoresTheScreenExactly) {
 
 TEST(Confirm, OtherKeysAreIgnoredWhileTheBoxWaits) {
   Calculator calc;
-  calc.press({esc, esc, "x", f_key(1), up_key(), "7"}).run();
+  calc.press({keys::esc, keys::esc, "x", keys::f1, keys::up, "7"}).run();
   EXPECT_EQ(calc.text(13, 10, 34), "  SURE YOU WISH TO EXIT (Y/N)?  N ");
 }
 
 TEST(Confirm, ExitClearsTheScreenToLightGreyAndEnds) {
   for (const char* yes : {"y", "Y"}) {
     Calculator calc;
-    calc.press({esc, yes, "1"}).run();
+    calc.press({keys::esc, yes, "1"}).run();
     EXPECT_TRUE(calc.m.program_ended);
     EXPECT_EQ(calc.con.next_key, 2u) << "no key is read after the exit";
     for (int row = 1; row <= 25; ++row) {
@@ -65,8 +66,8 @@ TEST(Confirm, ExitClearsTheScreenToLightGreyAndEnds) {
 
 TEST(Confirm, ClearKeepsModeAndSettingsAndResetsTheRest) {
   Calculator calc;
-  calc.press({f_key(8), "y"}).run();
-  EXPECT_EQ(calc.text(7, 30, 14), "            0 ");
+  calc.press({keys::f8, "y"}).run();
+  EXPECT_EQ(entry_display(calc), empty_entry);
   EXPECT_EQ(calc.m.tape_count, 0);
   EXPECT_EQ(calc.m.max_decimals, 6);
 }

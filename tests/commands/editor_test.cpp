@@ -47,10 +47,10 @@ TEST(TapeEditor, TheBarTheBoxAndTheNewNumber) {
   CellScreen opened;
   CellScreen changed;
   std::string keyed;
-  calc.type("10+20+30+").press(f_key(9)).look([&](const CellScreen& s) { opened = s; });
-  calc.type("25").look([&](const CellScreen& s) { keyed = s.text(7, 30, 14); });
+  calc.type("10+20+30+").press(keys::f9).look([&](const CellScreen& s) { opened = s; });
+  calc.type("25").look([&](const CellScreen& s) { keyed = entry_display(s); });
   calc.type("+").look([&](const CellScreen& s) { changed = s; });
-  calc.press(esc).run();
+  calc.press(keys::esc).run();
   const Machine& m = calc.m;
 
   // The bar holds the line before the newest, and covers the frame's marks.
@@ -99,8 +99,8 @@ struct SameAsKeyedCase {
 // A correction leaves the screen and the machine exactly as keying the corrected amounts in the
 // first place would have: the amounts, the SUB and TOT lines, the registers, the decimals.
 TEST(TapeEditor, ACorrectionIsAsIfTheAmountHadBeenKeyed) {
-  const std::string up = up_key();
-  const std::string down = down_key();
+  const std::string up{keys::up};
+  const std::string down{keys::down};
   const SameAsKeyedCase cases[] = {
       {"the line before the newest", "10+20+30+", {"25+"}, "10+25+30+"},
       {"the newest line", "1+2+3+", {down, "4+"}, "1+2+4+"},
@@ -121,9 +121,9 @@ TEST(TapeEditor, ACorrectionIsAsIfTheAmountHadBeenKeyed) {
   for (const SameAsKeyedCase& c : cases) {
     SCOPED_TRACE(c.name);
     Calculator edited;
-    edited.type(c.tape).press(f_key(9));
+    edited.type(c.tape).press(keys::f9);
     add_keys(edited, c.edit);
-    edited.press(esc).run();
+    edited.press(keys::esc).run();
     Calculator keyed;
     keyed.type(c.keyed).run();
 
@@ -148,9 +148,9 @@ TEST(TapeEditor, ACorrectionIsAsIfTheAmountHadBeenKeyed) {
 TEST(TapeEditor, StartsFromAScrolledView) {
   Calculator edited;
   CellScreen opened;
-  edited.type("1+2+3+4+5+6+").press({up_key(), up_key(), f_key(9)});
+  edited.type("1+2+3+4+5+6+").press({keys::up, keys::up, keys::f9});
   edited.look([&](const CellScreen& s) { opened = s; });
-  edited.type("7+").press(esc).run();
+  edited.type("7+").press(keys::esc).run();
   EXPECT_EQ(opened.text(4, 24, 22), "    " + field("3 "));
   Calculator keyed;
   keyed.type("1+2+7+4+5+6+").run();
@@ -168,7 +168,7 @@ TEST(TapeEditor, SubAndTotLinesCannotChange) {
   std::uint8_t row18_colours = 0;
   std::string tot_on_bar;
   std::string row5;
-  calc.type("1+2+3+T").press("y").press(f_key(9));
+  calc.type("1+2+3+T").press("y").press(keys::f9);
   calc.look([&](const CellScreen& s) { sub_on_bar = s.text(4, 24, 22); });
   calc.type("5").look([&](const CellScreen& s) {
     message = s.text(18, 28, 48);
@@ -178,11 +178,11 @@ TEST(TapeEditor, SubAndTotLinesCannotChange) {
     row18_after = s.text(18, 28, 48);
     row18_colours = s.cell(18, 40).attr;
   });
-  calc.press(down_key()).look([&](const CellScreen& s) {
+  calc.press(keys::down).look([&](const CellScreen& s) {
     tot_on_bar = s.text(4, 24, 22);
     row5 = s.text(5, 24, 22);
   });
-  calc.press(down_key()).type("+z").run();
+  calc.press(keys::down).type("+z").run();
   const Machine& m = calc.m;
 
   EXPECT_EQ(sub_on_bar, "SUB " + field("6 "));
@@ -207,14 +207,14 @@ TEST(TapeEditor, AGroupOfOneLine) {
   std::string bar_after;
   std::string row3_after;
   std::string row5_after;
-  calc.type("1+T").press("y").type("5+").press(f_key(9));
+  calc.type("1+T").press("y").type("5+").press(keys::f9);
   calc.look([&](const CellScreen& s) { bar = s.text(4, 24, 22); });
-  calc.type("7x").press(down_key()).look([&](const CellScreen& s) {
+  calc.type("7x").press(keys::down).look([&](const CellScreen& s) {
     bar_after = s.text(4, 24, 22);
     row3_after = s.text(3, 24, 22);
     row5_after = s.text(5, 24, 22);
   });
-  calc.press(down_key()).type("6+").run();
+  calc.press(keys::down).type("6+").run();
   EXPECT_EQ(bar, blank_row);
   EXPECT_EQ(bar_after, "    " + field("5 "));
   EXPECT_EQ(row3_after, blank_row);  // the line before the group stays out of view
@@ -236,17 +236,14 @@ struct RefusalCase {
 
 // Keys refused with a beep alone: nothing else changes.
 TEST(TapeEditor, RefusedKeys) {
-  const std::string f9 = f_key(9);
+  const std::string f9{keys::f9};
+  const std::string up{keys::up};
+  const std::string down{keys::down};
   const RefusalCase cases[] = {
       {"F9 on an empty tape", "", {f9}, 1, false, "            0"},
       {"F9 on a group with no line", "1+Ty5", {f9}, 1, false, "            5"},
-      {"Up at the first line of the group",
-       "1+2+3+",
-       {f9, up_key(), up_key()},
-       1,
-       true,
-       "            0"},
-      {"Down past the newest line", "1+2+", {f9, down_key(), down_key()}, 1, true, "            0"},
+      {"Up at the first line of the group", "1+2+3+", {f9, up, up}, 1, true, "            0"},
+      {"Down past the newest line", "1+2+", {f9, down, down}, 1, true, "            0"},
       {"a thirteenth digit without a point",
        "1+2+",
        {f9, "1234567890123"},
@@ -262,7 +259,7 @@ TEST(TapeEditor, RefusedKeys) {
       {"a second point", "1+2+", {f9, "1..5"}, 1, true, "          1.5"},
       {"letters outside hexadecimal mode",
        "1+2+",
-       {f9, "a", f_key(1), "7"},
+       {f9, "a", std::string(keys::f1), "7"},
        0,
        true,
        "            7"},
@@ -283,9 +280,9 @@ TEST(TapeEditor, RefusedKeys) {
 TEST(TapeEditor, F9WhileAnOperationWaitsIsIgnored) {
   Calculator calc;
   CellScreen before;
-  calc.type("1+2+").act([&](Machine& m, Console&) { m.pending_op = op_multiply; });
+  calc.type("1+2+").act([&](Machine& m, Console&) { m.pending_op = Operation::multiply; });
   calc.look([&](const CellScreen& s) { before = s; });
-  calc.press(f_key(9)).run();
+  calc.press(keys::f9).run();
   EXPECT_TRUE(same_screen(calc.con.screen, before));
   EXPECT_TRUE(calc.con.tones.empty());
   EXPECT_EQ(calc.m.review_line, 0);
@@ -304,11 +301,12 @@ TEST(TapeEditor, NumbersAndTotalsThatDoNotFit) {
   const std::string nines = "999999999999";  // twelve digits, the most an entry takes
   // A total of 9,999,999,999,991: thirteen integer digits, as many as 0 decimals allow.
   const std::string full_total = repeated(nines + "+", 10) + "1+";
-  const std::string up = up_key();
+  const std::string up{keys::up};
+  const std::string down{keys::down};
   const EditErrorCase cases[] = {
       {"a twelfth integer digit at two decimals",
        "1.25+",
-       {down_key(), "123456789012"},
+       {down, "123456789012"},
        "             ENTRY EXCEEDS MAXIMUM              "},
       {"a decimal beside a thirteen-digit total",
        full_total,
@@ -316,7 +314,7 @@ TEST(TapeEditor, NumbersAndTotalsThatDoNotFit) {
        "             ENTRY EXCEEDS MAXIMUM              "},
       {"a total of fourteen digits",
        full_total,
-       {down_key(), "11+"},
+       {down, "11+"},
        "          MAXIMUM TOTAL SIZE EXCEEDED           "},
       {"a closed total of fourteen digits",
        full_total + "Ty",
@@ -336,7 +334,7 @@ TEST(TapeEditor, NumbersAndTotalsThatDoNotFit) {
     std::string row18;
     std::uint8_t colours = 0;
     std::vector<std::string> box_after;
-    calc.type(c.tape).press(f_key(9)).look([&](const CellScreen&) { before = calc.m; });
+    calc.type(c.tape).press(keys::f9).look([&](const CellScreen&) { before = calc.m; });
     add_keys(calc, c.keys);
     calc.look([&](const CellScreen& s) {
       row17 = s.text(17, 28, 48);
@@ -364,7 +362,7 @@ TEST(TapeEditor, NumbersAndTotalsThatDoNotFit) {
 
 TEST(TapeEditor, TheLargestTotalThatFitsIsTaken) {
   Calculator calc;
-  calc.type(repeated("999999999999+", 10) + "1+").press({f_key(9), down_key()});
+  calc.type(repeated("999999999999+", 10) + "1+").press({keys::f9, keys::down});
   calc.type("11+x9+").run();
   EXPECT_EQ(calc.m.tape_value[11], 9);
   EXPECT_EQ(calc.m.total, 9999999999999.0);
@@ -376,9 +374,9 @@ TEST(TapeEditor, TheLargestTotalThatFitsIsTaken) {
 TEST(TapeEditor, HexadecimalMode) {
   Calculator edited;
   std::string keyed;
-  edited.type("Hff+1+").press(f_key(9));
-  edited.type("a0.").look([&](const CellScreen& s) { keyed = s.text(7, 30, 14); });
-  edited.type("+").press(esc).run();
+  edited.type("Hff+1+").press(keys::f9);
+  edited.type("a0.").look([&](const CellScreen& s) { keyed = entry_display(s); });
+  edited.type("+").press(keys::esc).run();
   Calculator direct;
   direct.type("Ha0+1+").run();
   EXPECT_EQ(keyed, "           A0 ");  // the point is ignored
@@ -388,13 +386,13 @@ TEST(TapeEditor, HexadecimalMode) {
   EXPECT_TRUE(edited.con.tones.empty());
 
   Calculator full;
-  full.type("H1+2+").press(f_key(9)).type("123456789abc").run();
+  full.type("H1+2+").press(keys::f9).type("123456789abc").run();
   EXPECT_EQ(full.text(7, 30, 13), "   123456789A");
   EXPECT_EQ(full.con.tones, std::vector<Tone>(2, beep));
 }
 
 void append_product(Machine& m, Console& con) {
-  append_tape_line(m, 2.5, 'C', 3);
+  append_tape_line(m, 2.5, operation_codes(Operation::multiply).result, 3);
   show_new_tape_line(m, con);
 }
 
@@ -402,8 +400,8 @@ void append_product(Machine& m, Console& con) {
 // operation line is appended alone, a result with three decimals amid the amounts.
 TEST(TapeEditor, OperationLines) {
   Calculator calc;
-  calc.type("1+").act(append_product).type("2+").press(f_key(9)).type("5x");
-  calc.press(up_key()).type("1.25+").press(esc).run();
+  calc.type("1+").act(append_product).type("2+").press(keys::f9).type("5x");
+  calc.press(keys::up).type("1.25+").press(keys::esc).run();
   const Machine& m = calc.m;
   EXPECT_EQ(calc.con.tones, std::vector<Tone>(1, beep));
   EXPECT_EQ(m.tape_value[1], 1.25);
@@ -423,8 +421,8 @@ TEST(TapeEditor, AmountsAfterATotalStayOutOfTheClosedGroup) {
     add_value(m, con, 5, 0);
     add_value(m, con, 6, 0);
   });
-  calc.press(f_key(9)).type("7x").press(down_key());  // the bar holds a line of the next group
-  calc.press({up_key(), up_key(), up_key()}).type("0+");
+  calc.press(keys::f9).type("7x").press(keys::down);  // the bar holds a line of the next group
+  calc.press({keys::up, keys::up, keys::up}).type("0+");
   calc.run();
   const Machine& m = calc.m;
   EXPECT_EQ(calc.con.tones, std::vector<Tone>(2, beep));
@@ -441,9 +439,9 @@ TEST(TapeEditor, AmountsAfterATotalStayOutOfTheClosedGroup) {
 TEST(TapeEditor, FromTheNearlyFullBox) {
   Calculator calc;
   std::vector<std::string> box;
-  calc.type(repeated("1+", 998)).type("+").press(f_key(9));
+  calc.type(repeated("1+", 998)).type("+").press(keys::f9);
   calc.look([&](const CellScreen& s) { box = box_rows(s); });
-  calc.type("5+").press(esc).run();
+  calc.type("5+").press(keys::esc).run();
   EXPECT_EQ(box, edit_box);
   EXPECT_EQ(calc.m.tape_value[997], 5);
   EXPECT_EQ(calc.m.total, 1002);
@@ -454,7 +452,7 @@ TEST(TapeEditor, TheClockRunsWhileEditing) {
   Calculator calc;
   std::string before;
   calc.type("1+2+").look([&](const CellScreen& s) { before = s.text(5, 8, 11); });
-  calc.press(f_key(9)).wait(3).type("4").run();
+  calc.press(keys::f9).wait(3).type("4").run();
   EXPECT_NE(calc.text(5, 8, 11), before);
   EXPECT_EQ(calc.con.screen.cursor_row(), 7);
   EXPECT_EQ(calc.con.screen.cursor_column(), 42);
@@ -502,7 +500,7 @@ std::string broken_edit_view(const Machine& m, const CellScreen& s) {
 // question is always answered no. A text of more than two characters is typed key by key.
 std::vector<std::string> edit_session_keys(std::uint32_t seed, std::size_t count, bool hex) {
   std::mt19937 random(seed);
-  std::vector<std::pair<std::string, double>> weighted = {
+  std::vector<std::pair<std::string_view, double>> weighted = {
       {"0", 3},
       {"1", 4},
       {"5", 3},
@@ -510,16 +508,16 @@ std::vector<std::string> edit_session_keys(std::uint32_t seed, std::size_t count
       {".", 2},
       {"+", 10},
       {"-", 5},
-      {up_key(), 7},
-      {down_key(), 6},
+      {keys::up, 7},
+      {keys::down, 6},
       {"l", 1},
       {"L", 0.5},
-      {f_key(9), 4},
-      {esc, 2},
+      {keys::f9, 4},
+      {keys::esc, 2},
       {"s", 1},
       {"T", 1},
       {"y", 1.5},
-      {f_key(8), 0.05},
+      {keys::f8, 0.05},
       {idle, 0.5},
       // Long numbers, to meet the size limits.
       {"999999999999", 0.5},
@@ -536,9 +534,9 @@ std::vector<std::string> edit_session_keys(std::uint32_t seed, std::size_t count
   std::vector<std::string> keys;
   bool exit_may_be_asked = false;
   while (keys.size() < count) {
-    std::string key = weighted[pick(random)].first;
-    if (key == esc) exit_may_be_asked = true;
-    if (exit_may_be_asked && (key == "y" || key == enter)) {
+    std::string key{weighted[pick(random)].first};
+    if (key == keys::esc) exit_may_be_asked = true;
+    if (exit_may_be_asked && (key == "y" || key == keys::enter)) {
       key = "n";
       exit_may_be_asked = false;
     }
@@ -581,7 +579,9 @@ SessionCounts edit_session(std::uint32_t seed, std::size_t count, bool hex) {
       broken_at = k;
     }
     for (int line = 1; line <= std::min(lines, m.tape_count); ++line) {
-      if (values[line] != m.tape_value[line] && m.tape_code[line] == ' ') ++counts.corrections;
+      if (values[line] != m.tape_value[line] && m.tape_code[line] == TapeCode::amount) {
+        ++counts.corrections;
+      }
     }
     lines = m.tape_count;
     values = m.tape_value;
@@ -592,14 +592,17 @@ SessionCounts edit_session(std::uint32_t seed, std::size_t count, bool hex) {
     // Now and then an operation line, as the chain operations write them, while the key loop
     // waits with nothing open.
     const bool key_loop_waits = s.cursor_row() == 7 && s.cursor_column() == 42 &&
-                                m.review_line == 0 && m.pending_op == op_none &&
+                                m.review_line == 0 && m.pending_op == Operation::none &&
                                 s.cell(12, 9).ch != 0xC9 && !box_open(s);
     if (!hex && key_loop_waits && m.tape_count < 995 && random() % 40 == 0) {
       if (m.total_taken == 1) {
         clear_tape_window(m, calc.con);
         m.total_taken = 0;
       }
-      append_tape_line(m, static_cast<double>(random() % 2000) / 8, "CFKZ"[random() % 4],
+      const TapeCode results[] = {
+          operation_codes(Operation::multiply).result, operation_codes(Operation::divide).result,
+          operation_codes(Operation::power).result, operation_codes(Operation::percent).result};
+      append_tape_line(m, static_cast<double>(random() % 2000) / 8, results[random() % 4],
                        static_cast<int>(random() % 4));
       show_new_tape_line(m, calc.con);
       journal_new_lines(m, calc.con);  // as the key loop does after such a key

@@ -36,8 +36,8 @@ TEST(Functions, RecordTheOperandAndCarryTheResult) {
     EXPECT_EQ(calc.m.tape_count, 2);
     EXPECT_EQ(calc.text(4, 24, 22), std::string(c.operand_label) + " " + field(c.operand));
     EXPECT_EQ(calc.text(5, 24, 22), std::string(c.result_label) + " " + field(c.result));
-    EXPECT_EQ(calc.text(7, 30, 14), c.entry);
-    EXPECT_EQ(calc.m.pending_op, op_none);
+    EXPECT_EQ(entry_display(calc), c.entry);
+    EXPECT_EQ(calc.m.pending_op, Operation::none);
   }
 }
 
@@ -71,11 +71,11 @@ TEST(Functions, NeedRoomForTwoLinesAndLeaveNothingPending) {
     Calculator calc;
     std::string box;
     calc.type(repeated("1+", 995)).type(key);
-    calc.look([&](const CellScreen& s) { box = s.text(13, 10, 31); }).press(up_key());
+    calc.look([&](const CellScreen& s) { box = s.text(13, 10, 31); }).press(keys::up);
     calc.type("+").run();
     EXPECT_EQ(box, " MAXIMUM TAPE ENTRIES REACHED  ");
     EXPECT_EQ(calc.m.tape_count, 996);
-    EXPECT_EQ(calc.m.pending_op, op_none);
+    EXPECT_EQ(calc.m.pending_op, Operation::none);
   }
 }
 

@@ -45,7 +45,7 @@ TEST(Hex, AnEleventhCharacterBeeps) {
 TEST(Hex, TheLabelTheKeyCapsAndTheRegistersFollowTheMode) {
   Calculator calc;
   std::string caps_in_hex;
-  calc.type("10.5+").press(f_key(1)).type("H");
+  calc.type("10.5+").press(keys::f1).type("H");
   calc.look([&](const CellScreen& s) {
     caps_in_hex = s.text(22, 23, 28);
     EXPECT_EQ(s.text(7, 24, 4), " HEX");
@@ -99,7 +99,7 @@ TEST(Hex, AnElevenDigitResultKeepsItsValue) {
 
 TEST(Hex, AClearKeepsTheMode) {
   Calculator calc;
-  calc.type("H").press(f_key(8)).type("yA").run();
+  calc.type("H").press(keys::f8).type("yA").run();
   EXPECT_EQ(calc.text(7, 24, 4), " HEX");
   EXPECT_EQ(entry_display(calc), "            A ");
   EXPECT_EQ(calc.text(16, 3, 18), field("0 "));

@@ -87,15 +87,15 @@ TEST(Paste, AResultInTheEntryGivesWayToIt) {
 TEST(Paste, RefusedWhileABoxIsOpen) {
   struct Case {
     const char* what;
-    std::vector<std::string> opening;
+    std::vector<std::string_view> opening;
     std::string message;  // at row 13, column 10
     std::size_t tones;    // with the refused paste
   };
   const Case cases[] = {
-      {"clear confirmation", {f_key(8)}, " SURE YOU WISH TO CLEAR (Y/N)?  N ", 1},
+      {"clear confirmation", {keys::f8}, " SURE YOU WISH TO CLEAR (Y/N)?  N ", 1},
       {"total confirmation", {"T"}, " SURE YOU WISH TO TOTAL (Y/N)?  N ", 1},
       // At two decimals the twelfth whole digit is too large. This box closes on any key.
-      {"error box", std::vector<std::string>(12, "9"),
+      {"error box", std::vector<std::string_view>(12, "9"),
        "          MAXIMUM ENTRY SIZE EXCEEDED         ", 2},
   };
   for (const Case& c : cases) {
@@ -103,7 +103,7 @@ TEST(Paste, RefusedWhileABoxIsOpen) {
     Calculator calc;
     std::string shown;
     calc.type("0.01+");
-    for (const std::string& key : c.opening) calc.press(key);
+    for (const std::string_view key : c.opening) calc.press(key);
     calc.paste("5").look([&](const CellScreen& s) { shown = s.text(13, 10, 46); }).type("n").run();
     EXPECT_EQ(shown.substr(0, c.message.size()), c.message);
     EXPECT_EQ(calc.con.tones.size(), c.tones);

@@ -81,9 +81,13 @@ TEST(Print, PageBreaks) {
 TEST(Print, EachGroupPrintsWithItsOwnDecimalsAndOperationLinesWithTheirs) {
   Calculator calc;
   calc.type("1.25+");
-  before_next_key(calc, [&] { append_tape_line(calc.m, 3.14159, 'A', 3); });
+  before_next_key(calc, [&] {
+    append_tape_line(calc.m, 3.14159, operation_codes(Operation::multiply).first, 3);
+  });
   calc.type("2+T").type("y").type("3+");
-  before_next_key(calc, [&] { append_tape_line(calc.m, 12.5, 'C', 1); });
+  before_next_key(calc, [&] {
+    append_tape_line(calc.m, 12.5, operation_codes(Operation::multiply).result, 1);
+  });
   calc.type("4+T").type("y").type("P").run();
   EXPECT_EQ(calc.con.printer_port.bytes,
             printed("   ", "1.25 ") + printed("MU ", "3.142 ") + printed("   ", "2.00 ") +
@@ -97,7 +101,8 @@ TEST(Print, EachGroupPrintsWithItsOwnDecimalsAndOperationLinesWithTheirs) {
 TEST(Print, HexadecimalMode) {
   Calculator calc;
   calc.type("255+");
-  before_next_key(calc, [&] { append_tape_line(calc.m, -26.9, 'F', 2); });
+  before_next_key(
+      calc, [&] { append_tape_line(calc.m, -26.9, operation_codes(Operation::divide).result, 2); });
   calc.type("10.9+SHP").run();
   EXPECT_EQ(calc.con.printer_port.bytes, printed_hex("   ", "FF ") + printed_hex("DI=", "1A-") +
                                              printed_hex("   ", "A ") + blank_line +
@@ -122,7 +127,7 @@ TEST(Print, AFullTapeEndsWithItsTotal) {
 TEST(Print, PrintingLeavesAScrolledBackWindowAsItIs) {
   Calculator calc;
   CellScreen scrolled;
-  calc.type("1+2+3+4+5+").press(up_key()).look([&](const CellScreen& s) { scrolled = s; });
+  calc.type("1+2+3+4+5+").press(keys::up).look([&](const CellScreen& s) { scrolled = s; });
   calc.type("P").run();
   EXPECT_EQ(calc.m.review_line, 4);
   EXPECT_TRUE(same_screen(calc.con.screen, scrolled));
@@ -150,8 +155,8 @@ TEST(PrinterBox, EscGivesTheJobUp) {
     boxed = s;
     cursor_shown = s.cursor_visible();
   });
-  calc.type("5+Tp").press({f_key(9), up_key(), "y"}).wait(3);
-  calc.look([&](const CellScreen& s) { later = s; }).press(esc).run();
+  calc.type("5+Tp").press({keys::f9, keys::up, "y"}).wait(3);
+  calc.look([&](const CellScreen& s) { later = s; }).press(keys::esc).run();
 
   EXPECT_EQ(box_at(boxed, printer_box), printer_box);
   EXPECT_EQ(boxed.cell(13, 20).attr,
@@ -178,7 +183,7 @@ TEST(PrinterBox, EscPartWayKeepsWhatWasPrinted) {
   const std::string whole = printout_of(keys);
   Calculator calc;
   calc.con.printer_port.fail_after = 30;
-  calc.type(keys).type("P").press(esc);
+  calc.type(keys).type("P").press(keys::esc);
   before_next_key(calc, [&] { calc.con.printer_port.fail_after = -1; });
   calc.type("P").run();
   EXPECT_EQ(calc.con.printer_port.bytes, whole.substr(0, 30) + whole);
@@ -207,7 +212,7 @@ TEST(PrinterBox, EnterGoesOnFromTheFirstByteNotTaken) {
       port.fail_after = cut;
       calc.type(tape.keys).type("P");
       before_next_key(calc, [&] { port.fail_after = -1; });
-      calc.press(enter).run();
+      calc.press(keys::enter).run();
       ASSERT_EQ(port.bytes, whole);
       ASSERT_EQ(calc.con.tones.size(), 1u);
       ASSERT_EQ(port.jobs_ended, 1);
@@ -224,9 +229,9 @@ TEST(PrinterBox, TheBoxComesBackUntilThePrinterIsRight) {
   port.fail_after = 10;
   calc.type(keys).type("P");
   before_next_key(calc, [&] { port.fail_after = 17; });
-  calc.press(enter);
+  calc.press(keys::enter);
   before_next_key(calc, [&] { port.fail_after = -1; });
-  calc.press(enter).run();
+  calc.press(keys::enter).run();
   EXPECT_EQ(port.bytes, whole);
   EXPECT_EQ(calc.con.tones, std::vector<Tone>(2, beep));
 }
@@ -293,9 +298,9 @@ TEST_F(Spooler, ARefusedJobIsHandedOverAgainWholeAfterEnter) {
   calc.type("7+8+S")
       .type("P")
       .look([&](const CellScreen& s) { box = box_at(s, printer_box); })
-      .press(enter);
+      .press(keys::enter);
   before_next_key(calc, [&] { set("refuse", false); });
-  calc.press(enter).type("9+").run();
+  calc.press(keys::enter).type("9+").run();
   EXPECT_EQ(box, printer_box);
   EXPECT_EQ(calc.con.tones, std::vector<Tone>(2, beep));
   EXPECT_EQ(calls(), 3);
@@ -316,7 +321,7 @@ TEST_F(Spooler, AnLpThatNeverAnswersIsEndedAndEnterHandsTheJobOverAgain) {
   std::vector<std::string> box;
   calc.type("7+8+S").type("P").look([&](const CellScreen& s) { box = box_at(s, printer_box); });
   before_next_key(calc, [&] { set("hang", false); });
-  calc.press(enter).type("9+").run();
+  calc.press(keys::enter).type("9+").run();
   EXPECT_EQ(box, printer_box);
   EXPECT_EQ(calls(), 2);
   EXPECT_EQ(jobs(), std::vector<std::string>{printout_of("7+8+S")});
@@ -330,7 +335,7 @@ TEST_F(Spooler, NoSpoolerShowsTheBoxAndEscDropsTheJob) {
   CellScreen before;
   std::vector<std::string> box;
   calc.type("7+8+").look([&](const CellScreen& s) { before = s; }).type("P");
-  calc.look([&](const CellScreen& s) { box = box_at(s, printer_box); }).press(esc);
+  calc.look([&](const CellScreen& s) { box = box_at(s, printer_box); }).press(keys::esc);
   // With a spooler installed afterwards, the next P hands over its own job only.
   before_next_key(calc, [&] { install_lp(); });
   calc.type("P").run();

@@ -46,8 +46,8 @@ TEST(TapeGuards, At998TheBoxKeepsRoomForTheTotal) {
 
   const Machine& m = calc.m;
   EXPECT_EQ(m.tape_count, 1000);
-  EXPECT_EQ(m.tape_code[999], 'S');
-  EXPECT_EQ(m.tape_code[1000], 'T');
+  EXPECT_EQ(m.tape_code[999], TapeCode::subtotal);
+  EXPECT_EQ(m.tape_code[1000], TapeCode::total);
   EXPECT_EQ(m.tape_value[999], 998);
   EXPECT_EQ(m.tape_value[1000], 998);
   EXPECT_EQ(m.group_start, 1001);
@@ -73,7 +73,7 @@ TEST(TapeGuards, At998EveryOrdinaryKeyMeetsTheBox) {
     std::vector<std::string> box;
     calc.type(repeated("1+", 997) + "2+").look([&](const CellScreen& s) { before = s; });
     calc.press(key).look([&](const CellScreen& s) { box = box_at(s, nearly_full_box); });
-    calc.press(down_key()).run();  // Down, with nothing scrolled back, only beeps
+    calc.press(keys::down).run();  // Down, with nothing scrolled back, only beeps
     EXPECT_EQ(box, nearly_full_box);
     EXPECT_EQ(calc.m.tape_count, 998);
     EXPECT_EQ(calc.con.tones, std::vector<Tone>(2, beep));
@@ -85,12 +85,12 @@ TEST(TapeGuards, At998EveryOrdinaryKeyMeetsTheBox) {
 
 TEST(TapeGuards, KeysBeforeTheGuardsStillAct) {
   Calculator calc;
-  calc.type(repeated("1+", 998)).press({up_key(), up_key()}).type("l").run();
+  calc.type(repeated("1+", 998)).press({keys::up, keys::up}).type("l").run();
   EXPECT_EQ(calc.m.review_line, 0);
   EXPECT_TRUE(calc.con.tones.empty());
 
   Calculator full;
-  full.type(repeated("1+", 998)).type("T").press({page_up_key(), page_up_key(), page_down_key()});
+  full.type(repeated("1+", 998)).type("T").press({keys::page_up, keys::page_up, keys::page_down});
   full.run();
   EXPECT_EQ(full.m.review_line, 996);
   EXPECT_TRUE(full.con.tones.empty());
@@ -100,16 +100,16 @@ TEST(TapeGuards, TheBoxesAnswerTheirKeys) {
   struct Case {
     std::string name;
     int fill;
-    std::vector<std::string> keys;
+    std::vector<std::string_view> keys;
     int lines;
     int review_line;
   };
   const Case cases[] = {
-      {"nearly full, F8 clears at once", 998, {"+", f_key(8)}, 0, 0},
-      {"nearly full, Up scrolls back", 998, {"+", up_key()}, 998, 997},
-      {"full, T is dropped, F8 clears", 1000, {"5", "T", "t", f_key(8)}, 0, 0},
-      {"full, T meets the box", 1000, {"T", f_key(8)}, 0, 0},
-      {"full, Up scrolls back", 1000, {"5", up_key()}, 1000, 999},
+      {"nearly full, F8 clears at once", 998, {"+", keys::f8}, 0, 0},
+      {"nearly full, Up scrolls back", 998, {"+", keys::up}, 998, 997},
+      {"full, T is dropped, F8 clears", 1000, {"5", "T", "t", keys::f8}, 0, 0},
+      {"full, T meets the box", 1000, {"T", keys::f8}, 0, 0},
+      {"full, Up scrolls back", 1000, {"5", keys::up}, 1000, 999},
       {"full, P prints", 1000, {"5", "p"}, 1000, 0},
   };
   for (const Case& c : cases) {
@@ -129,7 +129,7 @@ TEST(TapeGuards, WhenFullTheBoxAsksForAClear) {
   std::vector<std::string> box;
   calc.type(repeated("1+", 998)).type("T").type("7");
   calc.look([&](const CellScreen& s) { box = box_at(s, full_box); });
-  calc.press(f_key(8)).type("4+").run();
+  calc.press(keys::f8).type("4+").run();
   EXPECT_EQ(box, full_box);
   EXPECT_EQ(calc.m.tape_count, 1);
   EXPECT_EQ(calc.m.tape_value[1], 4);
@@ -146,7 +146,7 @@ TEST(TapeGuards, After999LinesTheTapeIsFull) {
     calc.type("T").run();
     EXPECT_EQ(box, full_box);
     EXPECT_EQ(calc.m.tape_count, 999);
-    EXPECT_EQ(calc.m.tape_code[999], 'T');
+    EXPECT_EQ(calc.m.tape_code[999], TapeCode::total);
     EXPECT_EQ(calc.m.group_start, 1000);
   }
 }
@@ -163,7 +163,7 @@ TEST(TapeGuards, EndAsksToLeaveOnlyWhenTheTapeIsFull) {
     std::string question;
     calc.type(repeated("1+", std::min(c.fill, 998)));
     if (c.fill == 1000) calc.type("T");
-    calc.press(end_key()).look([&](const CellScreen& s) { question = s.text(13, 10, 34); });
+    calc.press(keys::end).look([&](const CellScreen& s) { question = s.text(13, 10, 34); });
     calc.type("y").run();
     EXPECT_EQ(question == "  SURE YOU WISH TO EXIT (Y/N)?  N ", c.asks) << question;
     // Leaving clears the screen, face and all.

@@ -6,12 +6,15 @@ namespace quelbex::testing {
 namespace {
 
 const std::string zero_text = field("0 ");
+constexpr TapeCode amount = TapeCode::amount;
+constexpr TapeCode subtotal = TapeCode::subtotal;
+constexpr TapeCode total = TapeCode::total;
 
 TEST(Totals, SubtotalOnAnEmptyTape) {
   Calculator calc;
   calc.type("s").run();
   EXPECT_EQ(calc.m.tape_count, 1);
-  EXPECT_EQ(calc.m.tape_code[1], 'S');
+  EXPECT_EQ(calc.m.tape_code[1], subtotal);
   EXPECT_EQ(calc.m.tape_value[1], 0);
   EXPECT_EQ(calc.m.subtotal_count, 1);
   EXPECT_EQ(calc.m.subtotal_lines[1], 1);
@@ -21,7 +24,7 @@ TEST(Totals, SubtotalOnAnEmptyTape) {
 TEST(Totals, SubtotalRecordsAndZeroesTheRegister) {
   Calculator calc;
   calc.type("1.5+2+S4+").run();
-  EXPECT_EQ(calc.m.tape_code.substr(1, 4), "  S ");
+  EXPECT_EQ(tape_codes(calc.m), (std::vector{amount, amount, subtotal, amount}));
   EXPECT_EQ(calc.m.tape_value[3], 3.5);
   EXPECT_EQ(calc.text(4, 24, 22), "SUB " + field("3.5 "));
   EXPECT_EQ(calc.text(11, 3, 18), field("4.0 "));
@@ -37,7 +40,7 @@ TEST(Totals, TotalClosesTheGroup) {
   calc.type("y").run();
   EXPECT_EQ(question, " SURE YOU WISH TO TOTAL (Y/N)?  N ");
   const Machine& m = calc.m;
-  EXPECT_EQ(m.tape_code.substr(1, 4), "  ST");
+  EXPECT_EQ(tape_codes(m), (std::vector{amount, amount, subtotal, total}));
   EXPECT_EQ(m.tape_value[3], 3.5);
   EXPECT_EQ(m.tape_value[4], 3.5);
   EXPECT_EQ(calc.text(4, 24, 22), "SUB " + field("3.5 "));
@@ -70,7 +73,7 @@ TEST(Totals, TheNextGroupStartsWithNoDecimals) {
 TEST(Totals, TotalAfterASubtotalRecordsAnotherSubtotalOfZero) {
   Calculator calc;
   calc.type("1+ST").press("y").run();
-  EXPECT_EQ(calc.m.tape_code.substr(1, 4), " SST");
+  EXPECT_EQ(tape_codes(calc.m), (std::vector{amount, subtotal, subtotal, total}));
   EXPECT_EQ(calc.m.tape_value[3], 0);
   EXPECT_EQ(calc.m.tape_value[4], 1);
   EXPECT_EQ(calc.m.subtotal_count, 2);
@@ -78,7 +81,8 @@ TEST(Totals, TotalAfterASubtotalRecordsAnotherSubtotalOfZero) {
 }
 
 TEST(Totals, ATotalNotConfirmedChangesNothing) {
-  for (const std::string& answer : {std::string("n"), std::string("N"), enter}) {
+  for (const std::string_view answer :
+       {std::string_view("n"), std::string_view("N"), keys::enter}) {
     Calculator calc;
     calc.type("1+2+T").press(answer).run();
     EXPECT_EQ(calc.m.tape_count, 2);
@@ -89,7 +93,7 @@ TEST(Totals, ATotalNotConfirmedChangesNothing) {
 }
 
 struct AfterTotalCase {
-  std::string key;
+  std::string_view key;
   bool blanks_window;
   int lines;
   std::string entry;
@@ -100,9 +104,9 @@ TEST(Totals, TheFirstKeyAfterATotal) {
   const AfterTotalCase cases[] = {
       {"5", true, 4, "            5 "},       {"T", true, 4, "            0 "},
       {"t", true, 4, "            0 "},       {"S", true, 4, "            0 "},
-      {"+", true, 5, "            0 "},       {f_key(1), false, 4, "            0 "},
+      {"+", true, 5, "            0 "},       {keys::f1, false, 4, "            0 "},
       {"L", false, 4, "            0 "},      {"m", false, 4, "            0 "},
-      {up_key(), false, 4, "            0 "}, {page_up_key(), false, 4, "            0 "},
+      {keys::up, false, 4, "            0 "}, {keys::page_up, false, 4, "            0 "},
   };
   for (const AfterTotalCase& c : cases) {
     SCOPED_TRACE(c.key);

@@ -76,7 +76,7 @@ TEST(FileJournal, ARunWithNoLineMakesNothing) {
   FileJournalPort port(dir.path() / "state" / "quelbex", clock_at(2026, 12, 12, 9, 30, 5));
   Calculator calc;
   calc.con.use_journal_port(port);
-  calc.type("12L").press({f_key(8), "y"}).run();
+  calc.type("12L").press({keys::f8, "y"}).run();
   EXPECT_FALSE(fs::exists(dir.path() / "state"));
 }
 

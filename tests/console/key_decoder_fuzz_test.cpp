@@ -79,9 +79,8 @@ std::vector<std::string> keys_of(std::string_view bytes) {
   return decode_all(feed).keys;
 }
 
-std::string ext(int scan_code) {
-  return keys::extended(scan_code);
-}
+constexpr std::string_view function_keys[] = {keys::f1, keys::f2, keys::f3, keys::f4, keys::f5,
+                                              keys::f6, keys::f7, keys::f8, keys::f9, keys::f10};
 
 // A piece of input and the keys it gives.
 struct Token {
@@ -94,27 +93,28 @@ std::vector<Token> sequences() {
   std::vector<Token> known;
   const char* const tilde[] = {"11", "12", "13", "14", "15", "17", "18", "19", "20", "21"};
   for (int n = 0; n < 10; ++n) {
-    known.push_back({std::string("\x1b[") + tilde[n] + "~", {ext(keys::scan_f1 + n)}});
+    known.push_back({std::string("\x1b[") + tilde[n] + "~", {std::string(function_keys[n])}});
   }
   for (const char* end : {"\x1b[4~", "\x1b[8~", "\x1b[F", "\x1bOF", "\x1b[1F"}) {
-    known.push_back({end, {ext(keys::scan_end)}});
+    known.push_back({end, {std::string(keys::end)}});
   }
-  for (const char* home : {"\x1b[1~", "\x1b[7~"}) known.push_back({home, {ext(keys::scan_home)}});
-  known.push_back({"\x1b[5~", {ext(keys::scan_page_up)}});
-  known.push_back({"\x1b[6~", {ext(keys::scan_page_down)}});
-  known.push_back({"\x1b[21;3~", {ext(keys::scan_alt_f10)}});
-  const std::pair<char, int> cursor[] = {
-      {'A', keys::scan_up},     {'B', keys::scan_down},   {'C', keys::scan_right},
-      {'D', keys::scan_left},   {'H', keys::scan_home},   {'P', keys::scan_f1},
-      {'Q', keys::scan_f1 + 1}, {'R', keys::scan_f1 + 2}, {'S', keys::scan_f1 + 3},
+  for (const char* home : {"\x1b[1~", "\x1b[7~"}) {
+    known.push_back({home, {std::string(keys::home)}});
+  }
+  known.push_back({"\x1b[5~", {std::string(keys::page_up)}});
+  known.push_back({"\x1b[6~", {std::string(keys::page_down)}});
+  known.push_back({"\x1b[21;3~", {std::string(keys::alt_f10)}});
+  const std::pair<char, std::string_view> cursor[] = {
+      {'A', keys::up}, {'B', keys::down}, {'C', keys::right}, {'D', keys::left}, {'H', keys::home},
+      {'P', keys::f1}, {'Q', keys::f2},   {'R', keys::f3},    {'S', keys::f4},
   };
-  for (const auto& [final, scan] : cursor) {
+  for (const auto& [final, key] : cursor) {
     for (const char* intro : {"\x1b[", "\x1b[1", "\x1bO"}) {
-      known.push_back({intro + std::string(1, final), {ext(scan)}});
+      known.push_back({intro + std::string(1, final), {std::string(key)}});
     }
   }
   for (char final = 'A'; final <= 'E'; ++final) {
-    known.push_back({"\x1b[[" + std::string(1, final), {ext(keys::scan_f1 + (final - 'A'))}});
+    known.push_back({"\x1b[[" + std::string(1, final), {std::string(function_keys[final - 'A'])}});
   }
   for (char final = 'p'; final <= 'y'; ++final) {
     known.push_back({"\x1bO" + std::string(1, final), {std::string(1, '0' + (final - 'p'))}});
@@ -123,8 +123,8 @@ std::vector<Token> sequences() {
   for (std::size_t i = 0; i < keypad_finals.size(); ++i) {
     known.push_back({"\x1bO" + std::string(1, keypad_finals[i]), {std::string(1, keypad_keys[i])}});
   }
-  known.push_back({"\033c", {ext(keys::scan_alt_c)}});
-  known.push_back({"\033C", {ext(keys::scan_alt_c)}});
+  known.push_back({"\033c", {std::string(keys::alt_c)}});
+  known.push_back({"\033C", {std::string(keys::alt_c)}});
   // Dropped whole: modified keys, keys the calculator has no use for, answers to queries.
   for (const char* dropped :
        {"\x1b[1;5A", "\x1b[1;2P", "\x1b[3~", "\x1b[2~", "\x1b[5;5~", "\x1b[99~", "\x1b[?1;2c",
@@ -154,7 +154,7 @@ TEST(KeyDecoderFuzz, EveryPrefixOfASequenceGivesNothingAndLeavesTheNextKeyWhole)
 
       // Broken off by the next sequence, which still counts.
       expected = broken;
-      expected.push_back(ext(keys::scan_up));
+      expected.push_back(std::string(keys::up));
       EXPECT_EQ(keys_of(prefix + up), expected);
     }
   }
@@ -190,8 +190,8 @@ TEST(KeyDecoderFuzz, AMillionBytesOfRealInputGiveTheirKeysAndReadNoFurther) {
        {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\x85", "\xff"}) {
     tokens.push_back({outside_ascii, {}});
   }
-  tokens.push_back({"\xc3\xa3", {ext(keys::scan_alt_c)}});  // xterm's eight-bit Alt-C
-  tokens.push_back({"\xc3\x83", {ext(keys::scan_alt_c)}});
+  tokens.push_back({"\xc3\xa3", {std::string(keys::alt_c)}});  // xterm's eight-bit Alt-C
+  tokens.push_back({"\xc3\x83", {std::string(keys::alt_c)}});
   const Token lone_esc{"\x1b", {"\x1b"}};
 
   for (const std::uint32_t seed : {1u, 2u}) {
@@ -230,12 +230,12 @@ TEST(KeyDecoderFuzz, AMillionRandomBytesGiveOnlyKeysAndBreakCleanlyAtPauses) {
   for (int b = 0; b < 0x80; ++b) {
     if (b != '\n' && b != 0x7f) valid.insert(std::string(1, char(b)));
   }
-  for (int scan : {keys::scan_alt_c, keys::scan_up, keys::scan_down, keys::scan_left,
-                   keys::scan_right, keys::scan_home, keys::scan_end, keys::scan_page_up,
-                   keys::scan_page_down, keys::scan_alt_f10}) {
-    valid.insert(ext(scan));
+  for (const std::string_view key :
+       {keys::alt_c, keys::up, keys::down, keys::left, keys::right, keys::home, keys::end,
+        keys::page_up, keys::page_down, keys::alt_f10}) {
+    valid.emplace(key);
   }
-  for (int n = 0; n < 10; ++n) valid.insert(ext(keys::scan_f1 + n));
+  for (const std::string_view key : function_keys) valid.emplace(key);
 
   // Bytes weighted towards the ones sequences are made of.
   const std::string_view common = "\x1b\x1b\x1b\x1b[[[[OO0123456789;;~~ABCDFHPQRSpqyMmck\r\x7f";

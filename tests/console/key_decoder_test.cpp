@@ -27,8 +27,9 @@ std::vector<std::string> decode(std::string_view bytes, Characters characters = 
   return keys;
 }
 
+// A special key by its scan code.
 std::string ext(int scan_code) {
-  return keys::extended(scan_code);
+  return {'\0', static_cast<char>(scan_code)};
 }
 
 TEST(KeyDecoder, TerminalSequencesGiveKeyTexts) {

@@ -14,7 +14,7 @@ namespace {
 // Starts the calculator, leaves the total group and the pending operation as earlier keys would
 // have, then keys the script.
 void key_after(Calculator& calc, std::string_view keys, int running_decimals, int running_digits,
-               int pending_op = op_none) {
+               Operation pending_op = Operation::none) {
   calc.run();
   calc.m.program_ended = false;
   calc.m.running_decimals = running_decimals;
@@ -80,20 +80,20 @@ TEST(EntryRegister, ClearEntryRemovesTheSignAndKeepsThePendingOperation) {
   calc.m.entry_sign = -1;
   calc.con.move_cursor(7, 43);
   calc.con.print_text("-");
-  key_after(calc, "12.5L", 0, 0, op_multiply);
+  key_after(calc, "12.5L", 0, 0, Operation::multiply);
   EXPECT_EQ(entry_display(calc), "            0 ");
   EXPECT_EQ(calc.m.entry_sign, 1);
   EXPECT_EQ(calc.m.entry_has_point, 0);
   EXPECT_EQ(calc.m.entry_int_digits, 0);
   EXPECT_EQ(calc.m.entry_decimals, 0);
-  EXPECT_EQ(calc.m.pending_op, op_multiply);
+  EXPECT_EQ(calc.m.pending_op, Operation::multiply);
 }
 
 TEST(EntryRegister, FinishOperationEndsThePendingOperationToo) {
   Calculator calc;
-  key_after(calc, "42", 0, 0, op_divide);
+  key_after(calc, "42", 0, 0, Operation::divide);
   finish_operation(calc.m, calc.con);
-  EXPECT_EQ(calc.m.pending_op, op_none);
+  EXPECT_EQ(calc.m.pending_op, Operation::none);
   EXPECT_EQ(calc.m.entry_text, std::string(13, ' '));
   EXPECT_EQ(entry_display(calc), empty_entry);
 }
@@ -104,28 +104,28 @@ struct SizeCase {
   std::string keys;
   int running_decimals;
   int running_digits;
-  int pending_op;
+  Operation pending_op;
   bool refused;
 };
 
 TEST(EntryRegister, DigitsMustFitTheTotalGroup) {
   const SizeCase cases[] = {
-      {"11111111111", 2, 0, op_none, false},
-      {"111111111111", 2, 0, op_none, true},
-      {"1111111111", 3, 0, op_none, false},
-      {"11111111111", 3, 0, op_none, true},
-      {"12345678.5", 6, 0, op_none, false},
-      {"123456789", 6, 0, op_none, true},
-      {"123", 12, 0, op_none, false},
-      {"1234", 12, 0, op_none, true},
-      {"111111111111", 0, 13, op_none, false},
+      {"11111111111", 2, 0, Operation::none, false},
+      {"111111111111", 2, 0, Operation::none, true},
+      {"1111111111", 3, 0, Operation::none, false},
+      {"11111111111", 3, 0, Operation::none, true},
+      {"12345678.5", 6, 0, Operation::none, false},
+      {"123456789", 6, 0, Operation::none, true},
+      {"123", 12, 0, Operation::none, false},
+      {"1234", 12, 0, Operation::none, true},
+      {"111111111111", 0, 13, Operation::none, false},
       // A total of 12 integer digits leaves no room for a decimal.
-      {"1.", 0, 12, op_none, false},
-      {"1.5", 0, 12, op_none, true},
-      {"1.5", 0, 11, op_none, false},
+      {"1.", 0, 12, Operation::none, false},
+      {"1.5", 0, 12, Operation::none, true},
+      {"1.5", 0, 11, Operation::none, false},
       // A second operand is held only to the length of the field.
-      {"111111111111", 12, 13, op_multiply, false},
-      {"1.23456789012", 12, 13, op_power, false},
+      {"111111111111", 12, 13, Operation::multiply, false},
+      {"1.23456789012", 12, 13, Operation::power, false},
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.keys + " at " + std::to_string(c.running_decimals) + " decimals");
@@ -136,7 +136,7 @@ TEST(EntryRegister, DigitsMustFitTheTotalGroup) {
       EXPECT_EQ(entry_display(calc), empty_entry);
       EXPECT_EQ(calc.m.entry_int_digits + calc.m.entry_decimals + calc.m.entry_has_point, 0);
       EXPECT_EQ(calc.con.tones.size(), 1u);  // the error box's
-      EXPECT_EQ(calc.m.pending_op, op_none);
+      EXPECT_EQ(calc.m.pending_op, Operation::none);
     } else {
       EXPECT_EQ(entry_display(calc), std::string(13 - c.keys.size(), ' ') + c.keys + " ");
       EXPECT_EQ(calc.con.tones.size(), 0u);

@@ -61,23 +61,23 @@ TEST(Journal, EachLineAsItWasMade) {
 // already in the journal, and the lines made after it follow.
 TEST(Journal, CorrectionsInTheTapeEditor) {
   const JournalCase cases[] = {
-      {"the example", [](Calculator& calc) { calc.type("10+20+30+").press(f_key(9)).type("25+"); },
+      {"the example", [](Calculator& calc) { calc.type("10+20+30+").press(keys::f9).type("25+"); },
        line("   ", "10 ") + line("   ", "20 ") + line("   ", "30 ") + "CHG                  25 " +
            "  line 2, was 20\n"},
       {"the old value with the group's decimals, the new one with the decimals it brings",
        [](Calculator& calc) {
-         calc.type("10+20.5+").press(f_key(9)).type("7.25-").press(esc).type("1+");
+         calc.type("10+20.5+").press(keys::f9).type("7.25-").press(keys::esc).type("1+");
        },
        line("   ", "10 ") + line("   ", "20.5 ") + "CHG                7.25-  line 1, was 10.0\n" +
            line("   ", "1.00 ")},
       {"a negative old value and line numbers past 9",
        [](Calculator& calc) {
-         calc.type(repeated("1+", 9)).type("20-5+").press(f_key(9)).type("3+");
+         calc.type(repeated("1+", 9)).type("20-5+").press(keys::f9).type("3+");
        },
        repeated(line("   ", "1 "), 9) + line("   ", "20-") + line("   ", "5 ") +
            "CHG                   3   line 10, was 20-\n"},
       {"hexadecimal text in hexadecimal mode",
-       [](Calculator& calc) { calc.type("HA+14+").press(f_key(9)).type("F+"); },
+       [](Calculator& calc) { calc.type("HA+14+").press(keys::f9).type("F+"); },
        hex_line("   ", "A ") + hex_line("   ", "14 ") + "CHG                  F   line 1, was A\n"},
   };
   expect_journals(cases);
@@ -85,7 +85,7 @@ TEST(Journal, CorrectionsInTheTapeEditor) {
 
 TEST(Journal, ClearingTheMachine) {
   Calculator calc;
-  calc.type("5+").press({f_key(8), "y"}).type("6+").press({f_key(8), "y", f_key(8), "y"}).run();
+  calc.type("5+").press({keys::f8, "y"}).type("6+").press({keys::f8, "y", keys::f8, "y"}).run();
   EXPECT_EQ(calc.con.journal_port.text, line("   ", "5 ") + "-- cleared --\n" + line("   ", "6 ") +
                                             "-- cleared --\n");  // the empty tape marks nothing
   EXPECT_EQ(calc.m.journaled_lines, 0);
@@ -95,7 +95,7 @@ TEST(Journal, ClearingTheMachine) {
 // clears the tape after the lines are in the journal.
 TEST(Journal, ClearingFromTheNearlyFullBoxAfterAPower) {
   Calculator calc;
-  calc.type(repeated("1+", 994)).type("2X3=").press(f_key(8)).run();
+  calc.type(repeated("1+", 994)).type("2X3=").press(keys::f8).run();
   EXPECT_EQ(calc.con.journal_port.text, repeated(line("   ", "1 "), 994) + line("EX ", "2 ") +
                                             line("EX*", "3 ") + "-- cleared --\n");
   EXPECT_EQ(calc.m.tape_count, 0);

@@ -1,37 +1,65 @@
+#include "engine/tape.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/machine.h"
-#include "engine/tape.h"
+#include "engine/operations.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {
 namespace {
 
-TEST(TapeStore, LabelsOfTheOperationCodes) {
-  const std::pair<char, std::string_view> cases[] = {
-      {' ', "   "}, {'S', "SUB"}, {'T', "TOT"}, {'A', "MU "},  {'B', "MU*"}, {'C', "MU="},
-      {'D', "DI "}, {'E', "DI/"}, {'F', "DI="}, {'I', "EX "},  {'J', "EX*"}, {'K', "EX="},
-      {'X', "%  "}, {'Y', "%OF"}, {'Z', "% ="}, {'G', "SQ "},  {'H', "SQ="}, {'N', "CO "},
-      {'O', "CO="}, {'P', "SI "}, {'Q', "SI="}, {'R', "TN "},  {'U', "TN="}, {'V', "AR "},
-      {'W', "AR="}, {'L', "   "}, {'s', "   "}, {'\0', "   "},
+TEST(TapeStore, EachKindOfLineHasItsLabel) {
+  EXPECT_EQ(tape_line_text(TapeCode::amount), "   ");
+  EXPECT_EQ(tape_line_text(TapeCode::subtotal), "SUB");
+  EXPECT_EQ(tape_line_text(TapeCode::total), "TOT");
+  // A code that no line has.
+  EXPECT_EQ(tape_line_text(TapeCode{'L'}), "   ");
+  EXPECT_EQ(tape_line_text(TapeCode{}), "   ");
+
+  // Every line of every operation has a code of its own: a code shared with another line
+  // would show the other line's label.
+  struct Labels {
+    Operation op;
+    std::string_view first, second, result;
   };
-  for (const auto& [code, text] : cases) EXPECT_EQ(tape_line_text(code), text) << code;
+  const Labels cases[] = {
+      {Operation::multiply, "MU ", "MU*", "MU="},    {Operation::divide, "DI ", "DI/", "DI="},
+      {Operation::power, "EX ", "EX*", "EX="},       {Operation::percent, "%  ", "%OF", "% ="},
+      {Operation::square_root, "SQ ", "   ", "SQ="}, {Operation::cosine, "CO ", "   ", "CO="},
+      {Operation::sine, "SI ", "   ", "SI="},        {Operation::tangent, "TN ", "   ", "TN="},
+      {Operation::arctangent, "AR ", "   ", "AR="},
+  };
+  for (const Labels& c : cases) {
+    SCOPED_TRACE(c.first);
+    const OperationCodes codes = operation_codes(c.op);
+    EXPECT_EQ(tape_line_text(codes.first), c.first);
+    EXPECT_EQ(tape_line_text(codes.second), c.second);
+    EXPECT_EQ(tape_line_text(codes.result), c.result);
+    // Only the operations with a second operand wait for it.
+    EXPECT_EQ(waits_for_second_operand(c.op), c.second != "   ");
+    EXPECT_FALSE(lines_up_on_group_decimals(codes.first));
+    EXPECT_FALSE(lines_up_on_group_decimals(codes.result));
+  }
+  EXPECT_FALSE(waits_for_second_operand(Operation::none));
 }
 
 TEST(TapeStore, AppendingKeepsWhatEachKindOfLineNeeds) {
   Machine m;
   m.tape_decimals[1] = 7;  // left over from before a reset
   m.group_decimals[1] = 1;
-  append_tape_line(m, 1.5, ' ', 9);
+  const TapeCode product = operation_codes(Operation::multiply).result;
+  append_tape_line(m, 1.5, TapeCode::amount, 9);
   m.group_decimals[1] = 2;
-  append_tape_line(m, 1.5, 'S', 9);
-  append_tape_line(m, 0.125, 'C', 3);
-  append_tape_line(m, 1.5, 'T', 9);
+  append_tape_line(m, 1.5, TapeCode::subtotal, 9);
+  append_tape_line(m, 0.125, product, 3);
+  append_tape_line(m, 1.5, TapeCode::total, 9);
 
-  EXPECT_EQ(m.tape_count, 4);
-  EXPECT_EQ(m.tape_code.substr(1, 4), " SCT");
+  EXPECT_EQ(tape_codes(m),
+            (std::vector{TapeCode::amount, TapeCode::subtotal, product, TapeCode::total}));
   EXPECT_EQ(m.tape_value[3], 0.125);
   // Amounts, sub-totals and totals line up on the group; operation lines keep their own.
   EXPECT_EQ(line_decimals(m, 1, 1), 2);
@@ -45,10 +73,9 @@ TEST(TapeStore, AppendingKeepsWhatEachKindOfLineNeeds) {
 
 TEST(TapeStore, NothingIsWrittenPastTheLastLine) {
   Machine m;
-  for (int i = 0; i < tape_capacity + 5; ++i) append_tape_line(m, i, 'A', 1);
+  for (int i = 0; i < tape_capacity + 5; ++i) append_tape_line(m, i, TapeCode::amount, 1);
   EXPECT_EQ(m.tape_count, tape_capacity);
   EXPECT_EQ(m.tape_value[tape_capacity], tape_capacity - 1);
-  EXPECT_EQ(m.tape_code.size(), static_cast<std::size_t>(tape_capacity + 1));
 }
 
 TEST(TapeStore, ClosingAGroupAfterLineOneThousand) {
@@ -69,9 +96,10 @@ TEST(TapeStore, ClosingAGroupAfterLineOneThousand) {
 
 TEST(TapeStore, AResetEmptiesTheTape) {
   Calculator calc;
-  calc.type("1.5+S2+T").press("y").type("3*4=").press(f_key(8)).press("y").type("4+").run();
+  calc.type("1.5+S2+T").press("y").type("3*4=").press(keys::f8).press("y").type("4+").run();
   EXPECT_EQ(calc.m.tape_count, 1);
-  EXPECT_EQ(calc.m.tape_code, std::string(tape_capacity + 1, ' '));
+  EXPECT_TRUE(std::all_of(calc.m.tape_code.begin(), calc.m.tape_code.end(),
+                          [](TapeCode code) { return code == TapeCode::amount; }));
   EXPECT_EQ(calc.m.group_start, 1);
   EXPECT_EQ(calc.m.running_decimals, 0);
   EXPECT_EQ(calc.m.subtotal_count, 0);

@@ -33,7 +33,7 @@ TEST(Clock, ShowsDateAndTimeInTheDatePanel) {
 TEST(Clock, MovesOnWhileIdleAndWhileABoxWaits) {
   Calculator calc;
   calc.con.set_clock(2026, 12, 31, 23, 59, 58);
-  calc.wait(1).press(f_key(8)).wait(2);  // the clear box stays open
+  calc.wait(1).press(keys::f8).wait(2);  // the clear box stays open
   calc.run();
   EXPECT_EQ(calc.text(13, 10, 34), " SURE YOU WISH TO CLEAR (Y/N)?  N ");
   EXPECT_EQ(calc.text(5, 8, 11), "12:00:00 am");
@@ -72,7 +72,7 @@ TEST(Clock, LeavesTheCursorWhereItWaits) {
   EXPECT_TRUE(calc.con.screen.cursor_visible());
 
   Calculator box;
-  box.press(f_key(8)).wait(3).run();
+  box.press(keys::f8).wait(3).run();
   EXPECT_EQ(box.con.screen.cursor_row(), 13);
   EXPECT_EQ(box.con.screen.cursor_column(), 42);
   EXPECT_TRUE(box.con.screen.cursor_visible());

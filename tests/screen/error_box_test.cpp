@@ -86,39 +86,41 @@ TEST(ErrorBox, ShowsTheMessageWaitsWithoutTheClockAndRestoresTheFace) {
 }
 
 TEST(ErrorBox, AnyKeyClosesItWithoutActing) {
-  const std::string keys[] = {esc,        f_key(8), f_key(9), f_key(10), "P",     "p", up_key(),
-                              down_key(), "+",      "T",      "L",       alt_c(), "1", enter};
-  for (const std::string& key : keys) {
+  const std::string_view keys[] = {keys::esc, keys::f8,    keys::f9,   keys::f10,  "P",
+                                   "p",       keys::up,    keys::down, "+",        "T",
+                                   "L",       keys::alt_c, "1",        keys::enter};
+  for (const std::string_view key : keys) {
     Started s;
     s.m.entry_sign = -1;
-    s.m.pending_op = op_multiply;
-    s.con.script = {key, "7"};
+    s.m.pending_op = Operation::multiply;
+    s.con.script = {std::string(key), "7"};
     show_error_box(s.m, s.con);
     key_loop(s.m, s.con);
     const CellScreen& first_seen = s.con.seen.at(0);
     SCOPED_TRACE(error_box_row(first_seen, 13));
     EXPECT_EQ(error_box_row(first_seen, 13), "         RESULT EXCEEDS MAXIMUM SIZE          ");
     // No confirmation, dialog or second box took the "7".
-    EXPECT_EQ(s.con.screen.text(7, 30, 14), "            7 ");
-    EXPECT_EQ(s.m.pending_op, op_none);
+    EXPECT_EQ(entry_display(s.con.screen), "            7 ");
+    EXPECT_EQ(s.m.pending_op, Operation::none);
     EXPECT_EQ(s.m.entry_sign, 1);
     EXPECT_EQ(s.con.tones.size(), 1u);
   }
 }
 
 struct Selectors {
-  int overflow_total, fraction_exponent, negative_root, convert_decimals, pending_op;
+  int overflow_total, fraction_exponent, negative_root, convert_decimals;
+  Operation pending_op;
   std::string message;
 };
 
 TEST(ErrorBox, MessagesInTheirOrderOfChoice) {
   const Selectors cases[] = {
-      {1, 1, 1, 1, 1, "          MAXIMUM TOTAL SIZE EXCEEDED         "},
-      {0, 1, 1, 1, 1, "      CANNOT PROCESS FRACTIONAL EXPONENT      "},
-      {0, 0, 1, 1, 1, " CANNOT FIND SQUARE ROOT OF A NEGATIVE NUMBER "},
-      {0, 0, 0, 1, 1, "      CANNOT CONVERT VALUE WITH DECIMALS      "},
-      {0, 0, 0, 0, 4, "         RESULT EXCEEDS MAXIMUM SIZE          "},
-      {0, 0, 0, 0, 0, "          MAXIMUM ENTRY SIZE EXCEEDED         "},
+      {1, 1, 1, 1, Operation::multiply, "          MAXIMUM TOTAL SIZE EXCEEDED         "},
+      {0, 1, 1, 1, Operation::multiply, "      CANNOT PROCESS FRACTIONAL EXPONENT      "},
+      {0, 0, 1, 1, Operation::multiply, " CANNOT FIND SQUARE ROOT OF A NEGATIVE NUMBER "},
+      {0, 0, 0, 1, Operation::multiply, "      CANNOT CONVERT VALUE WITH DECIMALS      "},
+      {0, 0, 0, 0, Operation::percent, "         RESULT EXCEEDS MAXIMUM SIZE          "},
+      {0, 0, 0, 0, Operation::none, "          MAXIMUM ENTRY SIZE EXCEEDED         "},
   };
   for (const Selectors& c : cases) {
     SCOPED_TRACE(c.message);
@@ -141,7 +143,7 @@ TEST(ErrorBox, MessagesInTheirOrderOfChoice) {
     EXPECT_EQ(s.m.fraction_exponent_flag, by_fraction ? 0 : c.fraction_exponent);
     EXPECT_EQ(s.m.negative_root_flag, by_root ? 0 : c.negative_root);
     EXPECT_EQ(s.m.convert_decimals_flag, by_convert ? 0 : c.convert_decimals);
-    EXPECT_EQ(s.m.pending_op, op_none);
+    EXPECT_EQ(s.m.pending_op, Operation::none);
   }
 }
 

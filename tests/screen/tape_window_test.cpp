@@ -31,18 +31,18 @@ struct ScrollCase {
   std::size_t beeps;
 };
 
-std::string scroll_key(char c) {
+std::string_view scroll_key(char c) {
   switch (c) {
     case 'U':
-      return up_key();
+      return keys::up;
     case 'D':
-      return down_key();
+      return keys::down;
     case '<':
-      return page_up_key();
+      return keys::page_up;
     case '>':
-      return page_down_key();
+      return keys::page_down;
     default:
-      return home_key();
+      return keys::home;
   }
 }
 
@@ -88,11 +88,11 @@ TEST(TapeWindow, ScrollingOverTheGroup) {
 
 TEST(TapeWindow, TheReviewStaysOnUntilAnotherKey) {
   Calculator calc;
-  calc.type("1+2+3+4+5+").press({up_key(), down_key(), down_key()}).run();
+  calc.type("1+2+3+4+5+").press({keys::up, keys::down, keys::down}).run();
   EXPECT_EQ(calc.m.review_line, 5);
   // Printing leaves the view scrolled back too.
   Calculator printing;
-  printing.type("1+2+3+4+5+").press(up_key()).type("p").run();
+  printing.type("1+2+3+4+5+").press(keys::up).type("p").run();
   EXPECT_EQ(printing.m.review_line, 4);
 }
 
@@ -118,7 +118,7 @@ TEST(TapeWindow, TheNextKeyBringsBackTheViewAndActs) {
 
 TEST(TapeWindow, ScrolledLinesAreDrawnInTheWindowColours) {
   Calculator calc;
-  calc.type("1+2+3+4+5+").press(up_key()).run();
+  calc.type("1+2+3+4+5+").press(keys::up).run();
   const std::uint8_t window = attribute_of(calc.m.colours.display_colour, 0);
   for (int column = 24; column <= 45; ++column) EXPECT_EQ(calc.attr(2, column), window);
   // The frame sides do not move.
@@ -129,7 +129,7 @@ TEST(TapeWindow, ScrolledLinesAreDrawnInTheWindowColours) {
 // Right after a total the view goes back over the group the total closed, with its decimals.
 TEST(TapeWindow, AfterATotalUpShowsTheClosedGroup) {
   Calculator calc;
-  calc.type("1.5+2+3+4+T").press("y").press({up_key(), up_key(), up_key()}).run();
+  calc.type("1.5+2+3+4+T").press("y").press({keys::up, keys::up, keys::up}).run();
   EXPECT_EQ(window_values(calc.con.screen), (Rows{"1.5", "2.0", "3.0", "4.0"}));
   EXPECT_EQ(calc.con.tones, std::vector<Tone>(1, beep));
   EXPECT_EQ(calc.text(3, 28, 18), field("2.0 "));
@@ -139,7 +139,7 @@ TEST(TapeWindow, OperationLinesKeepTheirOwnDecimals) {
   Calculator calc;
   calc.type("1.25+").run();
   Machine& m = calc.m;
-  append_tape_line(m, 2.5, 'C', 3);
+  append_tape_line(m, 2.5, operation_codes(Operation::multiply).result, 3);
   show_new_tape_line(m, calc.con);
   for (double v : {3.0, 4.0, 5.0}) add_value(m, calc.con, v, 0);
   scroll_back(m, calc.con);
@@ -152,7 +152,7 @@ TEST(TapeWindow, OperationLinesKeepTheirOwnDecimals) {
 TEST(TapeWindow, ScrollingBackToTheStartOfALongGroup) {
   Calculator calc;
   calc.type("9+T").press("y").type("5+" + repeated("1+", 199) + "2+");
-  for (int i = 0; i < 197; ++i) calc.press(up_key());
+  for (int i = 0; i < 197; ++i) calc.press(keys::up);
   calc.run();
   EXPECT_EQ(calc.m.review_line, 7);
   EXPECT_EQ(window_values(calc.con.screen), (Rows{"5", "1", "1", "1"}));

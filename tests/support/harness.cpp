@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "app/startup.h"
 
@@ -24,55 +25,42 @@ TemporaryDirectory::~TemporaryDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string key_name(const std::string& key) {
-  if (key.empty()) return "(idle)";
-  if (key == keys::paste) return "Paste";
-  if (keys::is_extended(key)) {
-    const int scan = keys::scan_code(key);
-    if (scan >= keys::scan_f1 && scan < keys::scan_f1 + 10) {
-      return "F" + std::to_string(scan - keys::scan_f1 + 1);
-    }
-    switch (scan) {
-      case keys::scan_up:
-        return "Up";
-      case keys::scan_down:
-        return "Down";
-      case keys::scan_left:
-        return "Left";
-      case keys::scan_right:
-        return "Right";
-      case keys::scan_end:
-        return "End";
-      case keys::scan_alt_c:
-        return "Alt-C";
-      case keys::scan_alt_f10:
-        return "Alt-F10";
-      case keys::scan_home:
-        return "Home";
-      case keys::scan_page_up:
-        return "PgUp";
-      case keys::scan_page_down:
-        return "PgDn";
-      case 83:
-        return "Delete";
-      default:
-        return "scan" + std::to_string(scan);
-    }
+std::string key_name(std::string_view key) {
+  static constexpr std::pair<std::string_view, std::string_view> names[] = {
+      {keys::none, "(idle)"},
+      {keys::paste, "Paste"},
+      {keys::f1, "F1"},
+      {keys::f2, "F2"},
+      {keys::f3, "F3"},
+      {keys::f4, "F4"},
+      {keys::f5, "F5"},
+      {keys::f6, "F6"},
+      {keys::f7, "F7"},
+      {keys::f8, "F8"},
+      {keys::f9, "F9"},
+      {keys::f10, "F10"},
+      {keys::up, "Up"},
+      {keys::down, "Down"},
+      {keys::left, "Left"},
+      {keys::right, "Right"},
+      {keys::end, "End"},
+      {keys::alt_c, "Alt-C"},
+      {keys::alt_f10, "Alt-F10"},
+      {keys::home, "Home"},
+      {keys::page_up, "PgUp"},
+      {keys::page_down, "PgDn"},
+      {delete_key, "Delete"},
+      {keys::enter, "Enter"},
+      {keys::esc, "Esc"},
+      {keys::backspace, "Backspace"},
+      {"\t", "Tab"},
+      {" ", "Space"},
+  };
+  for (const auto& [text, name] : names) {
+    if (key == text) return std::string(name);
   }
-  switch (key[0]) {
-    case '\r':
-      return "Enter";
-    case '\x1b':
-      return "Esc";
-    case '\b':
-      return "Backspace";
-    case '\t':
-      return "Tab";
-    case ' ':
-      return "Space";
-    default:
-      return key;
-  }
+  if (keys::is_special(key)) return "scan" + std::to_string(static_cast<unsigned char>(key[1]));
+  return std::string(key);
 }
 
 ::testing::AssertionResult same_screen(const CellScreen& a, const CellScreen& b) {
@@ -115,13 +103,13 @@ Calculator& Calculator::type(std::string_view characters) {
   return *this;
 }
 
-Calculator& Calculator::press(const std::string& key) {
-  con.script.push_back(key);
+Calculator& Calculator::press(std::string_view key) {
+  con.script.emplace_back(key);
   return *this;
 }
 
-Calculator& Calculator::press(std::initializer_list<std::string> keys) {
-  for (const auto& key : keys) con.script.push_back(key);
+Calculator& Calculator::press(std::initializer_list<std::string_view> keys) {
+  for (const auto key : keys) con.script.emplace_back(key);
   return *this;
 }
 
@@ -161,16 +149,6 @@ Calculator& Calculator::enlarge_window() {
 Calculator& Calculator::run() {
   run_calculator(m, con);
   return *this;
-}
-
-void add_keys(Calculator& calc, const std::vector<std::string>& keys) {
-  for (const auto& key : keys) {
-    if (keys::is_extended(key)) {
-      calc.press(key);
-    } else {
-      calc.type(key);
-    }
-  }
 }
 
 }  // namespace quelbex::testing

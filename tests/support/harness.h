@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,45 +15,32 @@
 #include "tests/support/memory_console.h"
 #include "tests/support/screen_text.h"
 
+namespace quelbex {
+
+// A tape code in a failure message: its byte.
+inline void PrintTo(TapeCode code, std::ostream* os) {
+  *os << '\'' << static_cast<char>(code) << '\'';
+}
+
+}  // namespace quelbex
+
 namespace quelbex::testing {
 
-// Key texts for scripts.
-inline std::string f_key(int n) {
-  return keys::extended(keys::scan_f1 + n - 1);
+// The codes of the tape's lines, first to last.
+inline std::vector<TapeCode> tape_codes(const Machine& m) {
+  return {m.tape_code.begin() + 1, m.tape_code.begin() + 1 + m.tape_count};
 }
-inline std::string up_key() {
-  return keys::extended(keys::scan_up);
-}
-inline std::string down_key() {
-  return keys::extended(keys::scan_down);
-}
-inline std::string end_key() {
-  return keys::extended(keys::scan_end);
-}
-inline std::string home_key() {
-  return keys::extended(keys::scan_home);
-}
-inline std::string page_up_key() {
-  return keys::extended(keys::scan_page_up);
-}
-inline std::string page_down_key() {
-  return keys::extended(keys::scan_page_down);
-}
-inline std::string alt_c() {
-  return keys::extended(keys::scan_alt_c);
-}
-inline std::string alt_f10() {
-  return keys::extended(keys::scan_alt_f10);
-}
-inline const std::string esc{"\x1b"};
-inline const std::string enter{"\r"};
+
+// Special keys that the calculator has no use for: Delete and Alt-A.
+inline constexpr std::string_view delete_key{"\0\x53", 2};
+inline constexpr std::string_view alt_a{"\0\x1e", 2};
 inline const std::string idle{};  // a second in which nothing is pressed
 
 // The tone of a refused key.
 inline const Tone beep{600, 0.3};
 
 // A key as a person would write it down, for the record of a failed run.
-std::string key_name(const std::string& key);
+std::string key_name(std::string_view key);
 
 // The 18-character value field as a user sees it: right-aligned, the sign position last.
 inline std::string field(std::string_view shown) {
@@ -99,8 +87,8 @@ class Calculator {
 
   // Adds keys to the script: each character of a text is one key.
   Calculator& type(std::string_view characters);
-  Calculator& press(const std::string& key);
-  Calculator& press(std::initializer_list<std::string> keys);
+  Calculator& press(std::string_view key);
+  Calculator& press(std::initializer_list<std::string_view> keys);
   Calculator& wait(int seconds);
   // Pastes text, as a terminal with bracketed paste delivers it.
   Calculator& paste(std::string_view text) { return paste(Paste{std::string(text)}); }
@@ -130,7 +118,17 @@ class Calculator {
 
 // Adds keys to a script as a person writes them down: a special key as it is, a text character
 // by character.
-void add_keys(Calculator& calc, const std::vector<std::string>& keys);
+// Any list of texts will do.
+template <typename Keys>
+void add_keys(Calculator& calc, const Keys& keys) {
+  for (const std::string_view key : keys) {
+    if (keys::is_special(key)) {
+      calc.press(key);
+    } else {
+      calc.type(key);
+    }
+  }
+}
 
 inline std::string entry_display(const Calculator& calc) {
   return entry_display(calc.con.screen);

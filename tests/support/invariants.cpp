@@ -7,9 +7,9 @@ namespace quelbex::testing {
 
 std::string broken_invariant(const Machine& m, const CellScreen& screen) {
   if (m.tape_count < 0 || m.tape_count > tape_capacity) return "tape_count out of range";
-  if (m.tape_code.size() != static_cast<std::size_t>(tape_capacity + 1)) return "tape_code size";
   if (m.group_start < 1 || m.group_start > m.tape_count + 1) return "group_start out of range";
-  if (m.group_start > 1 && m.tape_code[m.group_start - 1] != 'T') return "group after no total";
+  if (m.group_start > 1 && m.tape_code[m.group_start - 1] != TapeCode::total)
+    return "group after no total";
   if (m.running_decimals < 0 || m.running_decimals > 12) return "running_decimals";
   if (m.group_decimals[m.group_start] != m.running_decimals) return "group decimals out of step";
   if (m.max_decimals < 0 || m.max_decimals > 12) return "max_decimals out of range";
@@ -27,15 +27,23 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
   if (m.entry_sign != 1 && m.entry_sign != -1) return "entry_sign";
   if (m.entry_has_point != 0 && m.entry_has_point != 1) return "entry_has_point";
 
-  if (m.pending_op < 0 || m.pending_op > 9) return "pending_op out of range";
+  if (m.pending_op < Operation::none || m.pending_op > Operation::arctangent) {
+    return "pending_op out of range";
+  }
   if (m.entry_finished && first == std::string::npos) return "finished entry is empty";
   // The key loop parks the cursor on the entry display before it reads a key; the display then
   // shows the register as it is.
   const bool key_loop_waits = screen.cursor_row() == 7 && screen.cursor_column() == 42;
   if (key_loop_waits) {
-    if (m.pending_op > 4) return "function pending between keys";
+    // Between keys at most an operation that waits for its second operand is pending, never a
+    // function.
+    const Operation op = m.pending_op;
+    if (op != Operation::none && op != Operation::multiply && op != Operation::divide &&
+        op != Operation::power && op != Operation::percent) {
+      return "function pending between keys";
+    }
     // A finished number is a result that an operation carried in as it ended.
-    if (m.entry_finished && m.pending_op != op_none) return "finished entry with an operation";
+    if (m.entry_finished && op != Operation::none) return "finished entry with an operation";
     const std::string shown = screen.text(7, 30, entry_length);
     if (shown != m.entry_text && !(first == std::string::npos && shown == "            0")) {
       return "entry display differs from the register";
@@ -69,19 +77,20 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
   Sum since_subtotal;
   Sum in_group;
   for (int line = 1; line <= m.tape_count; ++line) {
-    const char code = m.tape_code[line];
-    if (code == ' ') {
+    const TapeCode code = m.tape_code[line];
+    if (code == TapeCode::amount) {
       since_subtotal.add(m.tape_value[line]);
       in_group.add(m.tape_value[line]);
-    } else if (code == 'S') {
+    } else if (code == TapeCode::subtotal) {
       ++marks;
       if (marks > m.subtotal_count || m.subtotal_lines[marks] != line) return "sub-total mark";
       if (m.subtotal_lines[marks] <= previous_mark) return "marks not increasing";
       previous_mark = line;
       if (!since_subtotal.near(m.tape_value[line])) return "sub-total line sum";
       since_subtotal = {};
-    } else if (code == 'T') {
-      if (line == 1 || m.tape_code[line - 1] != 'S') return "total without sub-total";
+    } else if (code == TapeCode::total) {
+      if (line == 1 || m.tape_code[line - 1] != TapeCode::subtotal)
+        return "total without sub-total";
       if (!in_group.near(m.tape_value[line])) return "total line sum";
       in_group = {};
     }
@@ -90,7 +99,7 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
   if (!since_subtotal.near(m.subtotal)) return "sub-total register";
   if (!in_group.near(m.total)) return "total register";
   for (int line = m.tape_count + 1; line <= tape_capacity; ++line) {
-    if (m.tape_code[line] != ' ') return "code past the tape";
+    if (m.tape_code[line] != TapeCode::amount) return "code past the tape";
   }
   return {};
 }

@@ -11,8 +11,9 @@
 
 namespace quelbex::testing {
 
-Script& Script::key(std::string k) {
-  steps.push_back({std::move(k), {}, std::exchange(event_, Event::none), std::exchange(bytes_, 0)});
+Script& Script::key(std::string_view k) {
+  steps.push_back(
+      {std::string(k), {}, std::exchange(event_, Event::none), std::exchange(bytes_, 0)});
   return *this;
 }
 

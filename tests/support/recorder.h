@@ -47,11 +47,11 @@ class Script {
   const T& one_of(const T (&choices)[n]) {
     return choices[static_cast<std::size_t>(below(static_cast<int>(n)))];
   }
-  std::string one_of(std::initializer_list<std::string> choices) {
+  std::string_view one_of(std::initializer_list<std::string_view> choices) {
     return choices.begin()[below(static_cast<int>(choices.size()))];
   }
 
-  Script& key(std::string k);
+  Script& key(std::string_view k);
   // Each character one key.
   Script& type(std::string_view characters);
   Script& paste(std::string text, bool cut_short = false);

@@ -24,24 +24,17 @@ KeyWeights every_key() {
   each("sTy", 3);
   each("AbCdEf", 0.5);
   each(" \t\b", 0.3);
-  for (int n : {1, 2, 3, 4, 5, 6, 7, 10}) weights.emplace_back(f_key(n), 0.7);
+  for (const std::string_view key :
+       {keys::f1, keys::f2, keys::f3, keys::f4, keys::f5, keys::f6, keys::f7, keys::f10}) {
+    weights.emplace_back(key, 0.7);
+  }
   const KeyWeights others = {
-      {enter, 1},
-      {esc, 1},
-      {idle, 1},
-      {up_key(), 3},
-      {down_key(), 2},
-      {page_up_key(), 1},
-      {page_down_key(), 0.7},
-      {home_key(), 0.3},
-      {end_key(), 0.5},
-      {f_key(8), 0.02},
-      {f_key(9), 1},
-      {alt_c(), 0.3},
-      {alt_f10(), 0.02},
-      {keys::extended(keys::scan_left), 0.3},
-      {keys::extended(keys::scan_right), 0.3},
-      {keys::extended(83), 0.2},  // Delete: a key the calculator has no use for
+      {keys::enter, 1},       {keys::esc, 1},    {idle, 1},
+      {keys::up, 3},          {keys::down, 2},   {keys::page_up, 1},
+      {keys::page_down, 0.7}, {keys::home, 0.3}, {keys::end, 0.5},
+      {keys::f8, 0.02},       {keys::f9, 1},     {keys::alt_c, 0.3},
+      {keys::alt_f10, 0.02},  {keys::left, 0.3}, {keys::right, 0.3},
+      {delete_key, 0.2},
   };
   weights.insert(weights.end(), others.begin(), others.end());
   return weights;
@@ -50,11 +43,11 @@ KeyWeights every_key() {
 KeyWeights with(KeyWeights weights, const KeyWeights& changes) {
   for (const auto& [key, weight] : changes) {
     auto at = std::find_if(weights.begin(), weights.end(),
-                           [&key](const auto& entry) { return entry.first == key; });
+                           [&key](const KeyWeight& entry) { return entry.key == key; });
     if (at == weights.end()) {
       weights.emplace_back(key, weight);
     } else {
-      at->second = weight;
+      at->weight = weight;
     }
   }
   return weights;
@@ -76,18 +69,18 @@ class KeyDraw {
   KeyDraw(const SoakScene& scene, std::uint32_t seed)
       : table_(scene.weights), random_(seed), clear_full_(scene.clear_full_tape) {
     std::vector<double> weights;
-    for (const auto& entry : table_) weights.push_back(entry.second);
+    for (const KeyWeight& entry : table_) weights.push_back(entry.weight);
     pick_ = std::discrete_distribution<std::size_t>(weights.begin(), weights.end());
   }
 
   std::string next(const Machine& m, const CellScreen& screen) {
-    if (m.tape_count >= tape_capacity - 2 && clear_full_(random_)) return f_key(8);
-    std::string key = table_[pick_(random_)].first;
+    if (m.tape_count >= tape_capacity - 2 && clear_full_(random_)) return std::string(keys::f8);
+    std::string key = table_[pick_(random_)].key;
     // A question is answered sooner than chance would have it; the keys it ignores still come.
     const std::string question = screen.text(13, 10, 34);
     if (question.find("(Y/N)?") != std::string::npos) {
       if (answer_(random_)) {
-        const std::string answers[] = {"y", "n", enter};
+        const std::string_view answers[] = {"y", "n", keys::enter};
         key = answers[random_() % 3];
       }
       if (keys::is_letter(key, 'Y') && question == "  SURE YOU WISH TO EXIT (Y/N)?  N ") key = "n";
@@ -115,15 +108,15 @@ std::vector<SoakScene> soak_scenes() {
       {"operation pending", keys_of("12*"),
        with(all, {{"*", 5}, {"/", 5}, {"%", 3}, {"x", 3}, {"=", 2}, {"+", 8}})},
       {"boxes open", keys_of("5+7+"),
-       with(all, {{f_key(9), 4},
-                  {f_key(10), 3},
-                  {f_key(8), 0.5},
-                  {esc, 3},
+       with(all, {{keys::f9, 4},
+                  {keys::f10, 3},
+                  {keys::f8, 0.5},
+                  {keys::esc, 3},
                   {"T", 4},
-                  {alt_c(), 2},
-                  {up_key(), 4},
+                  {keys::alt_c, 2},
+                  {keys::up, 4},
                   {"P", 2}})},
-      {"monochrome", {}, with(all, {{alt_c(), 1}, {alt_f10(), 1}}), true},
+      {"monochrome", {}, with(all, {{keys::alt_c, 1}, {keys::alt_f10, 1}}), true},
   };
 }
 
@@ -154,7 +147,7 @@ SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t coun
     report.highest_tape = std::max(report.highest_tape, m.tape_count);
     if (k >= first_random) {
       report.in_hex_mode += m.hex_mode == 1;
-      report.with_operation_pending += m.pending_op != op_none;
+      report.with_operation_pending += m.pending_op != Operation::none;
       report.with_tape_nearly_full += m.tape_count >= tape_capacity - 2;
       report.in_boxes += !(screen.cursor_row() == 7 && screen.cursor_column() == 42);
     }

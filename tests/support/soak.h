@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "console/cell_screen.h"
@@ -12,8 +12,13 @@
 
 namespace quelbex::testing {
 
-// Keys and how often each is drawn, relative to the others.
-using KeyWeights = std::vector<std::pair<std::string, double>>;
+// A key and how often it is drawn, relative to the others.
+struct KeyWeight {
+  KeyWeight(std::string_view k, double w) : key(k), weight(w) {}
+  std::string key;
+  double weight;
+};
+using KeyWeights = std::vector<KeyWeight>;
 
 // Every key the calculator or one of its boxes answers, and a few it ignores.
 KeyWeights every_key();
