@@ -58,13 +58,21 @@ struct Found {
   std::size_t place = 0;
 };
 
-Found find_code(TapeCode code) {
+// Every line is headed and lined up as it is drawn, so the row of each code is looked up once,
+// when the program is built, rather than searched for at every line.
+constexpr std::array<Found, 256> rows_by_code = [] {
+  std::array<Found, 256> index{};
   for (const Row& row : table) {
     for (std::size_t place = 0; place < row.codes.size(); ++place) {
-      if (!row.labels[place].empty() && TapeCode{row.codes[place]} == code) return {&row, place};
+      Found& found = index[static_cast<unsigned char>(row.codes[place])];
+      if (!row.labels[place].empty() && found.row == nullptr) found = {&row, place};
     }
   }
-  return {};
+  return index;
+}();
+
+Found find_code(TapeCode code) {
+  return rows_by_code[static_cast<unsigned char>(code)];
 }
 
 }  // namespace
