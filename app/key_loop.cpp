@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "commands/add_mode.h"
 #include "commands/adding.h"
 #include "commands/chain.h"
 #include "commands/clear.h"
@@ -52,9 +53,11 @@ void route_key(Machine& m, Console& con, std::string_view key) {
   // Any other key first brings a scrolled-back tape window back to the latest lines.
   if (m.review_line != 0) end_review(m, con);
 
-  // Clearing the entry and switching to hexadecimal need no room on the tape.
+  // Clearing the entry and switching a mode need no room on the tape. In hexadecimal mode A is a
+  // digit.
   if (is_letter(key, 'L')) return clear_entry(m, con);
   if (is_letter(key, 'H')) return enter_hex_mode(m, con);
+  if (is_letter(key, 'A') && m.hex_mode == 0) return switch_add_mode(m, con);
 
   // Every other key goes to the tape guards once the tape has no room left for it and for the
   // closing SUB and TOT lines.
@@ -161,6 +164,7 @@ void type_pasted_keys(Machine& m, Console& con, std::string_view keys) {
     ready_for_key(m, con);
     con.set_cursor_visible(true);
     dispatch_key(m, con, {&key, 1});
+    m.entry_keyed_digits = false;  // a pasted figure is taken as written, never in cents
     if (m.program_ended || con.attention_count() != attention) return;
   }
 }

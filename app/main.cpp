@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/startup.h"
 #include "app/tape_copy.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr const char* usage = "usage: quelbex [--help | --version]\n";
+constexpr const char* usage = "usage: quelbex [--add-mode] [--help | --version]\n";
 
 void print_help() {
   std::printf(
@@ -35,6 +36,9 @@ void print_help() {
       "four lines, Home back to the start of its group; P prints it. H and M switch\n"
       "to and from hexadecimal. Alt-C chooses the colours, Alt-F10 switches to\n"
       "monochrome. Esc quits.\n"
+      "\n"
+      "A switches add mode on and off, and --add-mode starts with it on: a figure\n"
+      "keyed without a point is then added in cents (1234 + adds 12.34).\n"
       "\n"
       "A pasted column of figures (12.50, -3, 1,234.50-) is added as if keyed, each\n"
       "followed by + or -. A paste with anything else in it changes nothing and beeps.\n"
@@ -65,13 +69,16 @@ void tell_failures(const quelbex::FailureReasons& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const std::string_view argument = argv[1];
-    if (argc == 2 && argument == "--help") {
+  // --add-mode first, if given; then --help or --version alone.
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const bool add_mode = !arguments.empty() && arguments.front() == "--add-mode";
+  if (add_mode) arguments.erase(arguments.begin());
+  if (!arguments.empty()) {
+    if (arguments.size() == 1 && arguments[0] == "--help") {
       print_help();
       return 0;
     }
-    if (argc == 2 && argument == "--version") {
+    if (arguments.size() == 1 && arguments[0] == "--version") {
       std::printf("quelbex %s\n", QUELBEX_VERSION);
       return 0;
     }
@@ -90,6 +97,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   quelbex::hold_ending_signals();
   auto machine = std::make_unique<quelbex::Machine>();
+  machine->add_mode = add_mode;
   const auto printer = quelbex::printer_port_from_environment();
   const auto journal = quelbex::journal_port_from_environment();
   int signal_number = 0;

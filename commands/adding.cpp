@@ -60,7 +60,8 @@ void add_value(Machine& m, Console& con, double v, int d) {
 }
 
 void add_entry(Machine& m, Console& con) {
-  add_value(m, con, entry_value(m), m.entry_decimals);
+  const EntryAmount amount = entry_amount(m);
+  add_value(m, con, amount.value, amount.decimals);
 }
 
 void minus_key(Machine& m, Console& con) {

@@ -134,6 +134,7 @@ void write_result(Machine& m, Console& con) {
   m.entry_text.assign(shown.substr(0, entry_length));
   m.entry_sign = m.result_value < 0 ? -1 : 1;
   m.entry_finished = true;
+  m.entry_keyed_digits = false;
 
   m.pending_op = Operation::none;
   // A hexadecimal entry holds the whole part only, so it has no decimals to count.

@@ -89,11 +89,7 @@ Box open_edit_box(Machine& m, Console& con) {
 
 // The new number is keyed in the entry register; its sign comes from + or - alone.
 void empty_new_number(Machine& m, Console& con) {
-  m.entry_text.assign(entry_length, ' ');
-  m.entry_finished = false;
-  m.entry_has_point = 0;
-  m.entry_decimals = 0;
-  m.entry_int_digits = 0;
+  empty_entry(m);
   show_empty_entry(m, con);
 }
 
@@ -249,14 +245,16 @@ void redraw_after_change(Machine& m, Console& con, double new_value, int decimal
 // the line would no longer fit its field.
 void apply_change(Machine& m, Console& con, int sign) {
   const int line = bar_line(m);
-  // Nothing keyed is 0: that is how a line is deleted. A deleted line holds a plain zero.
-  double v = sign * std::fabs(entry_value(m));
+  // Nothing keyed is 0: that is how a line is deleted. A deleted line holds a plain zero. In add
+  // mode a number keyed without a point is in cents, as "+" would have added it.
+  const EntryAmount keyed = entry_amount(m);
+  double v = sign * std::fabs(keyed.value);
   if (v == 0) v = 0;
 
   // The total that the change produces, and the decimals the group will have.
   const int n = integer_digits_of_sum(sum_of_amounts(m, edit_floor(m), edit_ceiling(m), line, v));
   int d = m.total_taken == 1 ? m.group_decimals[m.previous_group_start] : m.running_decimals;
-  d = std::max(d, m.entry_decimals);
+  d = std::max(d, keyed.decimals);
   check_size(m, n, d);
   // The sub-total that holds the line changes too, and must fit as well: a sub-total may hold
   // more than the total when later amounts are negative.

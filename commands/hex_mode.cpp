@@ -17,9 +17,6 @@ namespace quelbex {
 void enter_hex_mode(Machine& m, Console& con) {
   if (m.hex_mode == 1) return;
   con.set_cursor_visible(false);
-  con.set_colours(0, m.colours.display_colour);
-  con.move_cursor(7, 24);
-  con.print_text(" HEX");
 
   // The number being keyed becomes hexadecimal; its fraction is dropped.
   if (!entry_is_empty(m)) {
@@ -40,6 +37,7 @@ void enter_hex_mode(Machine& m, Console& con) {
   }
 
   m.hex_mode = 1;
+  show_mode_label(m, con);
   redraw_tape_window(m, con);
   show_registers(m, con);
   show_memory(m, con);
@@ -50,17 +48,17 @@ void enter_hex_mode(Machine& m, Console& con) {
   con.writescreenarea(22, 23, 1, 28, t.hex_cap_middle, c.hex_label_attrs);
   con.writescreenarea(23, 23, 1, 28, t.hex_cap_bottom, c.hex_frame_attrs);
 
+  // The entry holds a whole hexadecimal number now, which M brings back as it is, never in cents.
   m.entry_decimals = 0;
   m.entry_has_point = 0;
+  m.entry_keyed_digits = false;
 }
 
 void leave_hex_mode(Machine& m, Console& con) {
   if (m.hex_mode == 0) return;
   m.hex_mode = 0;
   con.set_cursor_visible(false);
-  con.set_colours(m.colours.display_colour, 0);
-  con.move_cursor(7, 24);
-  con.print_text("    ");
+  show_mode_label(m, con);  // " ADD" again when add mode is on
 
   // The hexadecimal entry becomes the same number in decimal, a blank in its sign place.
   if (!entry_is_empty(m)) {

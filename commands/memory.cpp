@@ -16,10 +16,12 @@ namespace quelbex {
 
 namespace {
 
-// F2 to F4 add their operand like +, with the decimals of the entry or the memory, whichever
-// has more.
-void add_with_memory(Machine& m, Console& con, double operand) {
-  add_value(m, con, operand, std::max(m.entry_decimals, m.memory_decimals));
+// F2 to F4 add the memory and the entry's amount, each with the sign given, like +, with the
+// decimals of the amount or of the memory, whichever has more.
+void add_with_memory(Machine& m, Console& con, int memory_sign, int entry_sign) {
+  const EntryAmount amount = entry_amount(m);
+  add_value(m, con, memory_sign * m.memory_value + entry_sign * amount.value,
+            std::max(amount.decimals, m.memory_decimals));
 }
 
 }  // namespace
@@ -32,15 +34,15 @@ void memory_enter(Machine& m, Console& con) {
 }
 
 void memory_plus(Machine& m, Console& con) {
-  add_with_memory(m, con, m.memory_value + entry_value(m));
+  add_with_memory(m, con, 1, 1);
 }
 
 void memory_minus(Machine& m, Console& con) {
-  add_with_memory(m, con, m.memory_value - entry_value(m));
+  add_with_memory(m, con, 1, -1);
 }
 
 void minus_memory(Machine& m, Console& con) {
-  add_with_memory(m, con, entry_value(m) - m.memory_value);
+  add_with_memory(m, con, -1, 1);
 }
 
 void memory_times(Machine& m, Console& con) {

@@ -33,6 +33,7 @@ void count_figure(Machine& m) {
   } else {
     ++m.entry_int_digits;
   }
+  if (m.hex_mode == 0) m.entry_keyed_digits = true;
 }
 
 bool entry_is_empty(const Machine& m) {
@@ -51,6 +52,13 @@ double entry_value(const Machine& m) {
   double value = 0;
   if (std::from_chars(digits, digits + length, value).ec != std::errc{}) value = 0;
   return value * m.entry_sign;
+}
+
+EntryAmount entry_amount(const Machine& m) {
+  if (m.add_mode && m.entry_keyed_digits && m.entry_has_point == 0) {
+    return {entry_value(m) / 100, 2};
+  }
+  return {entry_value(m), m.entry_decimals};
 }
 
 }  // namespace quelbex

@@ -17,11 +17,20 @@ char figure_of_key(const Machine& m, std::string_view key);
 bool entry_is_full(const Machine& m);
 // True when a point may still be keyed: there is none yet, and room for it.
 bool entry_takes_point(const Machine& m);
-// Counts a figure about to be keyed: a decimal after the point, an integer digit before it.
+// Counts a figure about to be keyed: a decimal after the point, an integer digit before it. A
+// digit keyed in decimal mode marks the number as keyed digit by digit.
 void count_figure(Machine& m);
 // True while nothing is keyed in the entry register (a minus keyed for it may still be shown).
 bool entry_is_empty(const Machine& m);
 // The value of the entry register with its sign.
 double entry_value(const Machine& m);
+
+// What "+", "-", M+, M- and -M take from the entry: its value and decimals, or, in add mode, a
+// number keyed digit by digit without a point in cents, at two decimals (1234 is 12.34).
+struct EntryAmount {
+  double value;
+  int decimals;
+};
+EntryAmount entry_amount(const Machine& m);
 
 }  // namespace quelbex

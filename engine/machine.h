@@ -35,6 +35,10 @@ struct Machine {
   // Set while the entry holds a result that an operation carried in: a finished number, which
   // the operation keys, "+", "-", H and M use and the first figure keyed after it replaces.
   bool entry_finished = false;
+  // Set while the entry holds digits keyed one by one in decimal mode, not a result, a number
+  // brought back from hexadecimal or a pasted figure: add mode takes such a number, keyed without
+  // a point, in cents.
+  bool entry_keyed_digits = false;
 
   // The operation in progress: waiting for its second operand, or its result being recorded.
   Operation pending_op = Operation::none;
@@ -68,6 +72,9 @@ struct Machine {
   int max_decimals = 6;  // the most decimals the result of an operation keeps
   int review_line = 0;   // while the tape window is scrolled back, the line of its bottom row
   int total_taken = 0;   // 1 from a total until the next ordinary key
+  // Add mode, a setting for the whole run: "+", "-", M+, M- and -M take a number keyed without a
+  // point in cents.
+  bool add_mode = false;
 
   // While the tape window is scrolled back: the first line that may come into view, and the
   // window as it was before the first scroll.
@@ -99,8 +106,10 @@ struct Machine {
   bool program_ended = false;
 };
 
-// Empties the registers and the tape. Hexadecimal mode, the maximum-decimals setting and the
-// colours stay.
+// Empties the entry register: no figure, no point, no sign, no result carried in.
+void empty_entry(Machine& m);
+// Empties the registers and the tape. Hexadecimal mode, add mode, the maximum-decimals setting
+// and the colours stay.
 void reset_machine(Machine& m);
 
 }  // namespace quelbex

@@ -17,6 +17,17 @@ void show_empty_entry(const Machine& m, Console& con) {
   con.new_line();
 }
 
+void show_mode_label(const Machine& m, Console& con) {
+  con.move_cursor(7, 24);
+  if (m.hex_mode == 1 || m.add_mode) {
+    con.set_colours(0, m.colours.display_colour);
+    con.print_text(m.hex_mode == 1 ? " HEX" : " ADD");
+  } else {
+    con.set_colours(m.colours.display_colour, 0);
+    con.print_text("    ");
+  }
+}
+
 void show_entry_minus(const Machine& m, Console& con) {
   con.set_colours(0, m.colours.display_colour);
   con.move_cursor(7, 43);
@@ -31,13 +42,8 @@ void shift_into_entry(Machine& m, Console& con, char c) {
 }
 
 void clear_entry(Machine& m, Console& con) {
-  m.entry_text.assign(entry_length, ' ');
+  empty_entry(m);
   show_empty_entry(m, con);
-  m.entry_has_point = 0;
-  m.entry_decimals = 0;
-  m.entry_int_digits = 0;
-  m.entry_sign = 1;
-  m.entry_finished = false;
 }
 
 void finish_operation(Machine& m, Console& con) {

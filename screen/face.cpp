@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "engine/machine.h"
+#include "screen/entry_field.h"
 
 namespace quelbex {
 
@@ -184,7 +185,9 @@ void draw_face(Machine& m, Console& con) {
   con.writescreenarea(23, 80, 1, 1, std::string(1, double_vertical), corner.attributes);
   con.writescreenarea(24, 1, 1, 80, m.texts.bottom_frame_line, m.colours.outline_row_attrs);
 
+  // A new face is in decimal mode; add mode is a setting of the run and stays.
   m.hex_mode = 0;
+  if (m.add_mode) show_mode_label(m, con);
 }
 
 }  // namespace quelbex

@@ -32,6 +32,13 @@ TEST(Soak, RandomKeysKeepTheMachineSound) {
   }
 }
 
+TEST(Soak, RandomKeysInAddMode) {
+  for (std::uint32_t seed : {21u, 22u}) {
+    SCOPED_TRACE(seed);
+    expect_sound(run_soak(scene("add mode"), seed, 20000));
+  }
+}
+
 TEST(Soak, RandomKeysAtTheEndOfTheTape) {
   for (std::uint32_t seed : {11u, 12u, 13u}) {
     SCOPED_TRACE(seed);

@@ -48,6 +48,14 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
     if (shown != m.entry_text && !(first == std::string::npos && shown == "            0")) {
       return "entry display differs from the register";
     }
+    // Only digits keyed in decimal mode may be taken in cents: never a result or a hexadecimal
+    // number.
+    if (m.entry_keyed_digits &&
+        (first == std::string::npos || m.entry_finished || m.hex_mode == 1)) {
+      return "entry marked as keyed digits";
+    }
+    const std::string_view label = m.hex_mode == 1 ? " HEX" : m.add_mode ? " ADD" : "    ";
+    if (screen.text(7, 24, 4) != label) return "mode label differs from the mode";
   }
   // The tape editor may move the view one past the newest line, so that the bar holds it.
   const bool editing = screen.text(13, 28, 11) == " MOVE VALUE";

@@ -23,6 +23,7 @@ KeyWeights every_key() {
   each("%xqOiNrlhmPn", 1);  // letters in either case
   each("sTy", 3);
   each("AbCdEf", 0.5);
+  each("a", 0.5);  // add mode on and off; "A" above is a hexadecimal digit as well
   each(" \t\b", 0.3);
   for (const std::string_view key :
        {keys::f1, keys::f2, keys::f3, keys::f4, keys::f5, keys::f6, keys::f7, keys::f10}) {
@@ -117,12 +118,14 @@ std::vector<SoakScene> soak_scenes() {
                   {keys::up, 4},
                   {"P", 2}})},
       {"monochrome", {}, with(all, {{keys::alt_c, 1}, {keys::alt_f10, 1}}), true},
+      {"add mode", {}, with(all, {{"a", 0.1}, {keys::f9, 2}}), false, 0.02, true},
   };
 }
 
 SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t count) {
   Calculator calc;
   calc.con.monochrome = scene.monochrome;
+  calc.m.add_mode = scene.add_mode;
   for (const auto& key : scene.start) calc.press(key);
   const std::size_t first_random = calc.con.script.size();
   calc.con.script.resize(first_random + count);  // drawn as they are read
@@ -147,6 +150,7 @@ SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t coun
     report.highest_tape = std::max(report.highest_tape, m.tape_count);
     if (k >= first_random) {
       report.in_hex_mode += m.hex_mode == 1;
+      report.in_add_mode += m.add_mode;
       report.with_operation_pending += m.pending_op != Operation::none;
       report.with_tape_nearly_full += m.tape_count >= tape_capacity - 2;
       report.in_boxes += !(screen.cursor_row() == 7 && screen.cursor_column() == 42);
