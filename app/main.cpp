@@ -69,10 +69,9 @@ void tell_failures(const quelbex::FailureReasons& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --add-mode first, if given; then --help or --version alone.
+  // --add-mode may stand anywhere; beside it, --help or --version alone, or nothing.
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  const bool add_mode = !arguments.empty() && arguments.front() == "--add-mode";
-  if (add_mode) arguments.erase(arguments.begin());
+  const bool add_mode = std::erase(arguments, "--add-mode") > 0;
   if (!arguments.empty()) {
     if (arguments.size() == 1 && arguments[0] == "--help") {
       print_help();

@@ -14,10 +14,11 @@ start() {  # start [ARGUMENTS...]: a fresh 80x25 window, the face drawn
 }
 
 "$binary" --add-mode --version | grep -qE '^quelbex [0-9]' || fail "--add-mode --version"
+"$binary" --help --add-mode | grep -q '^usage: quelbex \[--add-mode\]' || fail "--help --add-mode"
 status=0
-"$binary" --version --add-mode 2>"$work/err" >/dev/null || status=$?
+"$binary" --add-mode --bogus 2>"$work/err" >/dev/null || status=$?
 [ "$status" -eq 2 ] && grep -q '^usage: quelbex \[--add-mode\]' "$work/err" ||
-  fail "--add-mode after --version is a wrong argument"
+  fail "--add-mode beside a wrong argument"
 
 start
 tm send-keys -t "$session" -l "A1234"
