@@ -17,6 +17,7 @@
 #include "commands/memory.h"
 #include "commands/paste.h"
 #include "commands/print.h"
+#include "commands/reference.h"
 #include "commands/tape_guards.h"
 #include "commands/totals.h"
 #include "console/console.h"
@@ -81,6 +82,7 @@ void route_key(Machine& m, Console& con, std::string_view key) {
     if (key == keys::f5) return memory_times(m, con);
     if (key == keys::f6) return memory_over_entry(m, con);
     if (key == keys::f7) return entry_over_memory(m, con);
+    if (is_letter(key, 'G')) return take_grand_total(m, con);
     if (keys::is_special(key)) return;  // every other special key is ignored
 
     // The first ordinary key after a total blanks the tape window; a T or S then does nothing
@@ -92,6 +94,12 @@ void route_key(Machine& m, Console& con, std::string_view key) {
       if (is_letter(key, 'T')) return take_total(m, con);
       if (is_letter(key, 'S')) return take_subtotal(m, con);
     }
+  }
+
+  // A reference line and the grand total are refused while an operation waits for its second
+  // operand.
+  if (m.pending_op != Operation::none && (is_char(key, '#') || is_letter(key, 'G'))) {
+    return error_beep(con);
   }
 
   // A result carried into the entry is a finished number: the first figure keyed after it
@@ -108,6 +116,7 @@ void route_key(Machine& m, Console& con, std::string_view key) {
   // operation, no function.
   if (m.pending_op == Operation::none) {
     if (is_char(key, '+')) return add_entry(m, con);
+    if (is_char(key, '#')) return reference_line(m, con);
     if (is_char(key, '*')) return start_operation(m, con, Operation::multiply);
     if (is_char(key, '/')) return start_operation(m, con, Operation::divide);
     if (is_char(key, '%')) return start_operation(m, con, Operation::percent);

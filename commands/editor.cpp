@@ -118,12 +118,14 @@ void show_edit_error(Machine& m, Console& con) {
   empty_new_number(m, con);
 }
 
-// Only a plain amount of the group being edited can be changed: not a SUB or TOT line, not an
-// operation line, not a line of another group, not the empty place above the first line. Says
-// so and returns false for any other; the number keyed so far stays.
+// Only a plain amount or a reference line of the group being edited can be changed: not a SUB,
+// TOT or GT line, not an operation line, not a line of another group, not the empty place above
+// the first line. Says so and returns false for any other; the number keyed so far stays.
 bool check_bar_line(Machine& m, Console& con) {
   const int line = bar_line(m);
-  if (line >= m.review_floor && line <= edit_ceiling(m) && m.tape_code[line] == TapeCode::amount) {
+  const TapeCode code = m.tape_code[line];
+  if (line >= m.review_floor && line <= edit_ceiling(m) &&
+      (code == TapeCode::amount || code == TapeCode::reference)) {
     return true;
   }
 
@@ -195,10 +197,21 @@ double sum_of_amounts(const Machine& m, int first, int last, int line, double va
   return sum;
 }
 
-// Corrects a plain amount of the group being edited, and with it the sub-total and the total that
-// hold it, so that every SUB and TOT line stays the sum of its amounts. `decimals` are the
-// decimals of the group from now on. This is the one place where a line of the tape changes
-// after it was written; the old value is still on the line when it begins.
+// The first GT line after a TOT line holds it: when the TOT line changes, the grand total is
+// taken again from the tape, as G took it.
+void rebalance_grand_total(Machine& m, int total_line) {
+  const int grand_line = grand_total_line_after(m, total_line);
+  if (grand_line == 0) return;
+  const GrandTotal grand = grand_total_at(m, grand_line);
+  m.tape_value[grand_line] = grand.value;
+  m.tape_decimals[grand_line] = grand.decimals;
+}
+
+// Corrects a plain amount of the group being edited, and with it the sub-total, the total and the
+// grand total that hold it, so that every SUB, TOT and GT line stays the sum of what it holds.
+// `decimals` are the decimals of the group from now on. With correct_reference, the one place
+// where lines of the tape change after they were written; the old value is still on the line
+// when it begins.
 void correct_tape_line(Machine& m, Console& con, int line, double new_value, int decimals) {
   journal_correction(m, con, line, edit_floor(m), new_value, decimals);
   const SubtotalAmounts sub = subtotal_holding(m, line);
@@ -223,26 +236,37 @@ void correct_tape_line(Machine& m, Console& con, int line, double new_value, int
     m.tape_value[sub.subtotal_line] = subtotal;
   }
   m.tape_value[line] = new_value;
+  if (m.total_taken == 1) rebalance_grand_total(m, m.group_start - 1);
 }
 
-// After a change the window shows the group with its new decimals: rows 2 and 3 (where they
-// hold lines of the group), the bar and row 5.
-void redraw_after_change(Machine& m, Console& con, double new_value, int decimals) {
-  const int bar = bar_line(m);
-  const int floor = edit_floor(m);
-  for (int row = 2; row <= 3; ++row) {
-    const int line = bar - 4 + row;
-    if (line >= floor) draw_tape_line(m, con, row, line, m.review_floor);
+// A reference line takes the new number with the decimals it was keyed with; nothing holds it.
+void correct_reference(Machine& m, Console& con, int line, double new_value) {
+  journal_correction(m, con, line, edit_floor(m), new_value, m.entry_decimals);
+  m.tape_value[line] = new_value;
+  m.tape_decimals[line] = m.entry_decimals;
+}
+
+// Rows 2, 3 and 5 around the bar show the lines of the group being edited as the tape holds
+// them, with the group's decimals as they stand; rows for lines outside the group stay as they
+// are.
+void draw_lines_around_bar(Machine& m, Console& con) {
+  for (const int row : {2, 3, 5}) {
+    const int line = m.review_line - 5 + row;
+    if (line >= edit_floor(m) && line <= m.tape_count) {
+      draw_tape_line(m, con, row, line, m.review_floor);
+    }
   }
-  set_display_colours(m, con);
-  print_at(con, 4, 24, blank_row);
-  con.move_cursor(4, 28);
-  show_value(m, con, new_value, decimals);
-  if (m.review_line <= m.tape_count) draw_tape_line(m, con, 5, m.review_line, m.review_floor);
 }
 
-// + or -: the new number replaces the bar line, unless the total (or the sub-total) that holds
-// the line would no longer fit its field.
+// After a change the window shows the group with its new decimals, the bar included.
+void redraw_after_change(Machine& m, Console& con) {
+  draw_lines_around_bar(m, con);
+  set_display_colours(m, con);
+  show_bar_line(m, con);
+}
+
+// + or -: the new number replaces the bar line, unless the total (or the sub-total, or the grand
+// total) that holds the line would no longer fit its field.
 void apply_change(Machine& m, Console& con, int sign) {
   const int line = bar_line(m);
   // Nothing keyed is 0: that is how a line is deleted. A deleted line holds a plain zero. In add
@@ -251,8 +275,15 @@ void apply_change(Machine& m, Console& con, int sign) {
   double v = sign * std::fabs(keyed.value);
   if (v == 0) v = 0;
 
+  if (m.tape_code[line] == TapeCode::reference) {
+    correct_reference(m, con, line, v);
+    redraw_after_change(m, con);
+    return empty_new_number(m, con);  // the bar stays on the line
+  }
+
   // The total that the change produces, and the decimals the group will have.
-  const int n = integer_digits_of_sum(sum_of_amounts(m, edit_floor(m), edit_ceiling(m), line, v));
+  const double total = sum_of_amounts(m, edit_floor(m), edit_ceiling(m), line, v);
+  const int n = integer_digits_of_sum(total);
   int d = m.total_taken == 1 ? m.group_decimals[m.previous_group_start] : m.running_decimals;
   d = std::max(d, keyed.decimals);
   check_size(m, n, d);
@@ -261,6 +292,14 @@ void apply_change(Machine& m, Console& con, int sign) {
   if (m.size_exceeded == 0) {
     const SubtotalAmounts sub = subtotal_holding(m, line);
     check_size(m, integer_digits_of_sum(sum_of_amounts(m, sub.first, sub.last, line, v)), d);
+  }
+  // So must the grand total that holds a closed group's total.
+  if (m.size_exceeded == 0 && m.total_taken == 1) {
+    const int total_line = m.group_start - 1;
+    if (const int grand_line = grand_total_line_after(m, total_line); grand_line != 0) {
+      const GrandTotal grand = grand_total_at(m, grand_line, {total_line, total, d});
+      check_size(m, integer_digits_of_sum(grand.value), grand.decimals);
+    }
   }
   if (m.size_exceeded == 1) {
     m.overflow_total_flag = 1;
@@ -271,7 +310,7 @@ void apply_change(Machine& m, Console& con, int sign) {
   reached = std::max(reached, n);
 
   correct_tape_line(m, con, line, v, d);
-  redraw_after_change(m, con, v, d);
+  redraw_after_change(m, con);
   empty_new_number(m, con);  // the bar stays on the line
 }
 
@@ -288,14 +327,16 @@ void move_bar_up(Machine& m, Console& con) {
 }
 
 void move_bar_down(Machine& m, Console& con) {
-  // The bar holds the last line of the group once review_line is one past it; row 5 is blank.
+  // The bar holds the last line of the group once review_line is one past it. Row 5 then shows
+  // the line after the group: none after an open group; after a closed one, the lines made before
+  // the key that blanked it (a GT line, amounts the memory keys added).
   const int limit = edit_ceiling(m) + 1;
   if (m.review_line >= limit) return error_beep(con);
   set_window_colours(m, con);
   show_bar_line(m, con);
   ++m.review_line;
   scroll_tape_window(m, con, CellScreen::scroll_up);
-  if (m.review_line != limit) draw_tape_line(m, con, 5, m.review_line, m.review_floor);
+  if (m.review_line <= m.tape_count) draw_tape_line(m, con, 5, m.review_line, m.review_floor);
   draw_bar(m, con);
   empty_new_number(m, con);
 }
@@ -360,6 +401,9 @@ void edit_tape(Machine& m, Console& con) {
 
   // Editing starts from the view on the window, scrolled back or not.
   if (m.review_line == 0) start_review(m, con);
+  // Lines made after a total, before the key that blanked its group (a GT line, amounts the
+  // memory keys added), are in the group but were blanked with it: they come back into view.
+  draw_lines_around_bar(m, con);
   const Box edit_box = open_edit_box(m, con);
   draw_bar(m, con);
   empty_new_number(m, con);

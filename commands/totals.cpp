@@ -2,9 +2,12 @@
 
 #include "commands/confirm.h"
 #include "console/console.h"
+#include "engine/limits.h"
 #include "engine/machine.h"
 #include "engine/tape.h"
+#include "screen/boxes.h"
 #include "screen/entry_field.h"
+#include "screen/error_box.h"
 #include "screen/tape_window.h"
 #include "screen/value_field.h"
 
@@ -33,6 +36,17 @@ void take_total_unconfirmed(Machine& m, Console& con) {
   close_total_group(m);
   m.total_taken = 1;
   finish_operation(m, con);
+}
+
+void take_grand_total(Machine& m, Console& con) {
+  const GrandTotal grand = grand_total_at(m, m.tape_count + 1);
+  if (grand.totals == 0) return error_beep(con);  // no total since the last grand total
+  check_size(m, integer_digits_of_sum(grand.value), grand.decimals);
+  if (m.size_exceeded == 1) {
+    m.overflow_total_flag = 1;
+    return show_error_box(m, con);
+  }
+  record_tape_line(m, con, grand.value, TapeCode::grand_total, grand.decimals);
 }
 
 }  // namespace quelbex

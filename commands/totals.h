@@ -11,5 +11,8 @@ void take_subtotal(Machine& m, Console& con);
 void take_total(Machine& m, Console& con);
 // The same total without the question, as the nearly-full box takes it.
 void take_total_unconfirmed(Machine& m, Console& con);
+// The G key: records the grand total of the totals since the last grand total. The entry, the
+// registers and the group in view stay as they are.
+void take_grand_total(Machine& m, Console& con);
 
 }  // namespace quelbex

@@ -13,14 +13,22 @@ namespace {
 constexpr char amount = static_cast<char>(TapeCode::amount);
 constexpr char subtotal = static_cast<char>(TapeCode::subtotal);
 constexpr char total = static_cast<char>(TapeCode::total);
+constexpr char reference = static_cast<char>(TapeCode::reference);
+constexpr char grand_total = static_cast<char>(TapeCode::grand_total);
+
+// Whose decimals a line is shown with: those of its total group, which grow as the group gains
+// decimals, or its own, as it was made.
+enum class Decimals { group, own };
 
 // What records tape lines (an operation, or none for the lines that stand alone), the key that
-// does (for an amount, + among others), and the code and label of each line in the order they
-// are recorded: first operand, second operand, result. A label is empty where no line is
-// recorded; a function's second operand, which it never records, has the code of an amount.
+// does (for an amount, + among others), whose decimals they show, and the code and label of each
+// line in the order they are recorded: first operand, second operand, result. A label is empty
+// where no line is recorded; a function's second operand, which it never records, has the code
+// of an amount.
 struct Row {
   Operation operation;
   std::string_view key;
+  Decimals decimals;
   std::array<char, 3> codes;
   std::array<std::string_view, 3> labels;
 };
@@ -29,19 +37,21 @@ struct Row {
 // records it or tells it apart.
 // clang-format off
 constexpr Row table[] = {
-//   what records the lines  key  codes                labels
-    {Operation::none,        "+", {amount},            {"   "}},
-    {Operation::none,        "S", {subtotal},          {"SUB"}},
-    {Operation::none,        "T", {total},             {"TOT"}},
-    {Operation::multiply,    "*", {'A', 'B', 'C'},     {"MU ", "MU*", "MU="}},
-    {Operation::divide,      "/", {'D', 'E', 'F'},     {"DI ", "DI/", "DI="}},
-    {Operation::power,       "X", {'I', 'J', 'K'},     {"EX ", "EX*", "EX="}},
-    {Operation::percent,     "%", {'X', 'Y', 'Z'},     {"%  ", "%OF", "% ="}},
-    {Operation::square_root, "Q", {'G', amount, 'H'},  {"SQ ", "",    "SQ="}},
-    {Operation::cosine,      "O", {'N', amount, 'O'},  {"CO ", "",    "CO="}},
-    {Operation::sine,        "I", {'P', amount, 'Q'},  {"SI ", "",    "SI="}},
-    {Operation::tangent,     "N", {'R', amount, 'U'},  {"TN ", "",    "TN="}},
-    {Operation::arctangent,  "R", {'V', amount, 'W'},  {"AR ", "",    "AR="}},
+//   what records the lines  key  decimals         codes                labels
+    {Operation::none,        "+", Decimals::group, {amount},            {"   "}},
+    {Operation::none,        "S", Decimals::group, {subtotal},          {"SUB"}},
+    {Operation::none,        "T", Decimals::group, {total},             {"TOT"}},
+    {Operation::none,        "#", Decimals::own,   {reference},         {"#  "}},
+    {Operation::none,        "G", Decimals::own,   {grand_total},       {"GT "}},
+    {Operation::multiply,    "*", Decimals::own,   {'A', 'B', 'C'},     {"MU ", "MU*", "MU="}},
+    {Operation::divide,      "/", Decimals::own,   {'D', 'E', 'F'},     {"DI ", "DI/", "DI="}},
+    {Operation::power,       "X", Decimals::own,   {'I', 'J', 'K'},     {"EX ", "EX*", "EX="}},
+    {Operation::percent,     "%", Decimals::own,   {'X', 'Y', 'Z'},     {"%  ", "%OF", "% ="}},
+    {Operation::square_root, "Q", Decimals::own,   {'G', amount, 'H'},  {"SQ ", "",    "SQ="}},
+    {Operation::cosine,      "O", Decimals::own,   {'N', amount, 'O'},  {"CO ", "",    "CO="}},
+    {Operation::sine,        "I", Decimals::own,   {'P', amount, 'Q'},  {"SI ", "",    "SI="}},
+    {Operation::tangent,     "N", Decimals::own,   {'R', amount, 'U'},  {"TN ", "",    "TN="}},
+    {Operation::arctangent,  "R", Decimals::own,   {'V', amount, 'W'},  {"AR ", "",    "AR="}},
 };
 // clang-format on
 
@@ -96,7 +106,7 @@ std::string_view tape_line_text(TapeCode code) {
 
 bool lines_up_on_group_decimals(TapeCode code) {
   const Found found = find_code(code);
-  return found.row != nullptr && found.row->operation == Operation::none;
+  return found.row != nullptr && found.row->decimals == Decimals::group;
 }
 
 }  // namespace quelbex

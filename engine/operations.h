@@ -29,6 +29,8 @@ enum class TapeCode : char {
   amount = ' ',
   subtotal = 'S',
   total = 'T',
+  reference = '#',    // a number kept on the tape and never added: an invoice, a date
+  grand_total = 'M',  // the sum of the totals since the last one ('G' heads a square root)
 };
 
 // The codes of an operation's lines: first operand, second operand, result. A function records
@@ -44,8 +46,8 @@ OperationCodes operation_codes(Operation op);
 // "MU*", three blanks for an amount (or for a code that no line has).
 std::string_view tape_line_text(TapeCode code);
 
-// True for the lines that stand alone (amounts, sub-totals, totals), which line up on the
-// decimals of their total group; the lines of an operation keep their own.
+// True for amounts, sub-totals and totals, which line up on the decimals of their total group;
+// the lines of an operation, references and grand totals keep their own.
 bool lines_up_on_group_decimals(TapeCode code);
 
 }  // namespace quelbex

@@ -1,5 +1,7 @@
 #include "engine/tape.h"
 
+#include <algorithm>
+
 #include "engine/machine.h"
 
 namespace quelbex {
@@ -33,6 +35,30 @@ void close_total_group(Machine& m) {
   m.previous_running_digits = m.running_digits;
   m.running_decimals = 0;
   m.running_digits = 0;
+}
+
+GrandTotal grand_total_at(const Machine& m, int line, ChangedTotal changed) {
+  GrandTotal sum;
+  int group = 1;  // the first line of the group of the lines being read
+  for (int k = 1; k < line && k <= m.tape_count; ++k) {
+    const TapeCode code = m.tape_code[k];
+    if (code == TapeCode::grand_total) sum = {};
+    if (code != TapeCode::total) continue;
+    const bool is_changed = k == changed.line;
+    sum.value += is_changed ? changed.value : m.tape_value[k];
+    sum.decimals =
+        std::max(sum.decimals, is_changed ? changed.decimals : line_decimals(m, k, group));
+    ++sum.totals;
+    group = k + 1;
+  }
+  return sum;
+}
+
+int grand_total_line_after(const Machine& m, int line) {
+  for (int k = line + 1; k <= m.tape_count; ++k) {
+    if (m.tape_code[k] == TapeCode::grand_total) return k;
+  }
+  return 0;
 }
 
 }  // namespace quelbex

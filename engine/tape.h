@@ -29,4 +29,26 @@ void close_total_group(Machine& m);
 // otherwise the current group.
 int group_in_view(const Machine& m);
 
+// What a GT line holds: the TOT lines since the GT line before it (or since the tape began),
+// summed in tape order, each as it shows now; its decimals are the most that any of them shows.
+struct GrandTotal {
+  double value = 0;
+  int decimals = 0;
+  int totals = 0;  // how many TOT lines it holds
+};
+
+// A TOT line as a correction is about to leave it, while the tape still holds the old one.
+struct ChangedTotal {
+  int line = 0;
+  double value = 0;
+  int decimals = 0;
+};
+
+// The grand total that a GT line at `line` holds; one past the newest line, the grand total that
+// is running now. `changed`, when it names a line, stands in for what the tape holds there.
+GrandTotal grand_total_at(const Machine& m, int line, ChangedTotal changed = {});
+
+// The first GT line after `line`, which holds that line's TOT; 0 when there is none.
+int grand_total_line_after(const Machine& m, int line);
+
 }  // namespace quelbex

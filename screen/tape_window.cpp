@@ -41,13 +41,9 @@ void clear_tape_window(Machine& m, Console& con) {
 
 void redraw_tape_window(Machine& m, Console& con) {
   const int group = group_in_view(m);
-  con.set_colours(m.colours.display_colour, 0);
   for (int row = 2; row <= 5; ++row) {
     const int line = m.tape_count - 5 + row;
-    if (line < group || line < 1) continue;
-    con.set_cursor_visible(false);
-    con.move_cursor(row, 28);
-    show_value(m, con, m.tape_value[line], line_decimals(m, line, group));
+    if (line >= group && line >= 1) draw_tape_line(m, con, row, line, group);
   }
 }
 

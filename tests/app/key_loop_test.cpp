@@ -10,7 +10,7 @@ TEST(KeyLoop, UnknownKeysDoNothing) {
   Calculator before;
   before.run();
   Calculator calc;
-  calc.press({"\b", "\t", "z", "Z", "#", " ", std::string_view("\0", 1), keys::left, keys::right,
+  calc.press({"\b", "\t", "z", "Z", "~", " ", std::string_view("\0", 1), keys::left, keys::right,
               keys::end, alt_a})
       .run();
   EXPECT_TRUE(same_screen(calc.con.screen, before.con.screen));

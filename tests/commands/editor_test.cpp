@@ -496,8 +496,9 @@ std::string broken_edit_view(const Machine& m, const CellScreen& s) {
 }
 
 // Random keys for long editing sessions: mostly the editor's own keys, with F9 and Esc to come
-// and go, and amounts, sub-totals and totals so that the groups change under it. The exit
-// question is always answered no. A text of more than two characters is typed key by key.
+// and go, and amounts, references, sub-totals, totals and grand totals so that the groups change
+// under it. The exit question is always answered no. A text of more than two characters is typed
+// key by key.
 std::vector<std::string> edit_session_keys(std::uint32_t seed, std::size_t count, bool hex) {
   std::mt19937 random(seed);
   std::vector<std::pair<std::string_view, double>> weighted = {
@@ -517,6 +518,9 @@ std::vector<std::string> edit_session_keys(std::uint32_t seed, std::size_t count
       {"s", 1},
       {"T", 1},
       {"y", 1.5},
+      {"G", 0.5},
+      {"TyG", 1},  // a total and the grand total that its corrections change
+      {"#", 0.5},
       {keys::f8, 0.05},
       {idle, 0.5},
       // Long numbers, to meet the size limits.
@@ -536,7 +540,7 @@ std::vector<std::string> edit_session_keys(std::uint32_t seed, std::size_t count
   while (keys.size() < count) {
     std::string key{weighted[pick(random)].first};
     if (key == keys::esc) exit_may_be_asked = true;
-    if (exit_may_be_asked && (key == "y" || key == keys::enter)) {
+    if (exit_may_be_asked && (key.find('y') != std::string::npos || key == keys::enter)) {
       key = "n";
       exit_may_be_asked = false;
     }

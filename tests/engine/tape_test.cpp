@@ -16,6 +16,11 @@ TEST(TapeStore, EachKindOfLineHasItsLabel) {
   EXPECT_EQ(tape_line_text(TapeCode::amount), "   ");
   EXPECT_EQ(tape_line_text(TapeCode::subtotal), "SUB");
   EXPECT_EQ(tape_line_text(TapeCode::total), "TOT");
+  EXPECT_EQ(tape_line_text(TapeCode::reference), "#  ");
+  EXPECT_EQ(tape_line_text(TapeCode::grand_total), "GT ");
+  // References and grand totals are never part of a group's sums, nor of its decimals.
+  EXPECT_FALSE(lines_up_on_group_decimals(TapeCode::reference));
+  EXPECT_FALSE(lines_up_on_group_decimals(TapeCode::grand_total));
   // A code that no line has.
   EXPECT_EQ(tape_line_text(TapeCode{'L'}), "   ");
   EXPECT_EQ(tape_line_text(TapeCode{}), "   ");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/tape.h"
+
 namespace quelbex::testing {
 
 std::string broken_invariant(const Machine& m, const CellScreen& screen) {
@@ -84,6 +86,10 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
   };
   Sum since_subtotal;
   Sum in_group;
+  Sum since_grand_total;
+  int totals_since_grand_total = 0;
+  int most_total_decimals = 0;  // the most decimals that a TOT line since the last GT line shows
+  int group = 1;                // the first line of the group being read
   for (int line = 1; line <= m.tape_count; ++line) {
     const TapeCode code = m.tape_code[line];
     if (code == TapeCode::amount) {
@@ -101,6 +107,17 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
         return "total without sub-total";
       if (!in_group.near(m.tape_value[line])) return "total line sum";
       in_group = {};
+      since_grand_total.add(m.tape_value[line]);
+      ++totals_since_grand_total;
+      most_total_decimals = std::max(most_total_decimals, line_decimals(m, line, group));
+      group = line + 1;
+    } else if (code == TapeCode::grand_total) {
+      if (totals_since_grand_total == 0) return "grand total of no total";
+      if (!since_grand_total.near(m.tape_value[line])) return "grand total line sum";
+      if (m.tape_decimals[line] != most_total_decimals) return "grand total decimals";
+      since_grand_total = {};
+      totals_since_grand_total = 0;
+      most_total_decimals = 0;
     }
   }
   if (marks != m.subtotal_count) return "sub-total count";
@@ -108,6 +125,22 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
   if (!in_group.near(m.total)) return "total register";
   for (int line = m.tape_count + 1; line <= tape_capacity; ++line) {
     if (m.tape_code[line] != TapeCode::amount) return "code past the tape";
+  }
+  return {};
+}
+
+Registers registers_of(const Machine& m) {
+  return {m.tape_count, m.subtotal, m.total, m.memory_value, m.memory_decimals};
+}
+
+std::string broken_by_key(const Registers& before, const Machine& m) {
+  if (m.tape_count != before.tape_count + 1) return {};
+  const TapeCode code = m.tape_code[m.tape_count];
+  if (code != TapeCode::reference && code != TapeCode::grand_total) return {};
+  if (m.subtotal != before.subtotal || m.total != before.total ||
+      m.memory_value != before.memory_value || m.memory_decimals != before.memory_decimals) {
+    return code == TapeCode::reference ? "a reference line changed a register"
+                                       : "a grand total changed a register";
   }
   return {};
 }

@@ -22,6 +22,7 @@ KeyWeights every_key() {
   each("*/", 2);
   each("%xqOiNrlhmPn", 1);  // letters in either case
   each("sTy", 3);
+  each("#G", 1);  // a reference line, the grand total
   each("AbCdEf", 0.5);
   each("a", 0.5);  // add mode on and off; "A" above is a hexadecimal digit as well
   each(" \t\b", 0.3);
@@ -134,9 +135,12 @@ SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t coun
   SoakReport report;
   std::mt19937 printer_random(seed ^ 0x5eed);
   std::uniform_int_distribution<int> one_in(1, 4000);
+  Registers before_key = registers_of(calc.m);
   const auto check = [&](std::size_t k) {
     if (!report.broken.empty()) return;
     report.broken = broken_invariant(calc.m, calc.con.screen);
+    if (report.broken.empty()) report.broken = broken_by_key(before_key, calc.m);
+    before_key = registers_of(calc.m);
     if (report.broken.empty()) return;
     report.broken_at = k;
     const std::size_t from = k > 40 ? k - 40 : 0;

@@ -181,5 +181,6 @@ check "bracketed paste" bash "$here/paste.sh" "$binary"
 check "printing" bash "$here/print.sh" "$binary"
 check "the journal" bash "$here/journal.sh" "$binary"
 check "add mode" bash "$here/add_mode.sh" "$binary"
+check "reference lines and the grand total" bash "$here/grand_total.sh" "$binary"
 
 finish
