@@ -237,22 +237,5 @@ TEST(GrandTotal, TheEditorShowsItAndCannotChangeIt) {
   EXPECT_EQ(calc.m.tape_code[4], grand_total);
 }
 
-// Where + would meet the nearly-full box, so does G; where + is taken, G is too.
-TEST(GrandTotal, RoomOnTheTapeAsForPlus) {
-  Calculator taken;
-  taken.type(repeated("1+", 995)).type("TyG").run();
-  EXPECT_EQ(taken.m.tape_count, 998);
-  EXPECT_EQ(taken.m.tape_code[998], grand_total);
-  EXPECT_TRUE(taken.con.tones.empty());
-
-  Calculator guarded;
-  std::string box;
-  guarded.type(repeated("1+", 996)).type("TyG");
-  guarded.look([&](const CellScreen& s) { box = s.text(13, 10, 31); });
-  guarded.press(keys::down).run();
-  EXPECT_EQ(box, " MAXIMUM TAPE ENTRIES REACHED  ");
-  EXPECT_EQ(guarded.m.tape_count, 998);
-}
-
 }  // namespace
 }  // namespace quelbex::testing

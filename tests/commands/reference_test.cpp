@@ -147,22 +147,5 @@ TEST(ReferenceLine, TheBarShowsItsLabel) {
   EXPECT_EQ(bar, "#   " + field("3 "));
 }
 
-// Where + would meet the nearly-full box, so does #; where + is taken, # is too.
-TEST(ReferenceLine, RoomOnTheTapeAsForPlus) {
-  Calculator taken;
-  taken.type(repeated("1+", 997)).type("5#").run();
-  EXPECT_EQ(taken.m.tape_count, 998);
-  EXPECT_EQ(taken.m.tape_code[998], reference);
-  EXPECT_TRUE(taken.con.tones.empty());
-
-  Calculator guarded;
-  std::string box;
-  guarded.type(repeated("1+", 998)).press("#");
-  guarded.look([&](const CellScreen& s) { box = s.text(13, 10, 31); });
-  guarded.press(keys::down).run();
-  EXPECT_EQ(box, " MAXIMUM TAPE ENTRIES REACHED  ");
-  EXPECT_EQ(guarded.m.tape_count, 998);
-}
-
 }  // namespace
 }  // namespace quelbex::testing

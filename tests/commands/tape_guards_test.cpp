@@ -21,6 +21,37 @@ const std::vector<std::string> full_box = double_box({
     "  CLEAR THE MACHINE   ",
 });
 
+// The lines that are never added, the reference and the grand total, have room where an amount
+// has: taken up to the 998th line, and met by the nearly-full box after it.
+TEST(TapeGuards, LinesThatAreNotAddedHaveRoomWhereAnAmountHas) {
+  struct RoomCase {
+    const char* key;
+    std::string taken;    // ends on the 998th line
+    std::string guarded;  // its last key meets 998 lines
+    TapeCode code;
+  };
+  const std::vector<RoomCase> cases = {
+      {"#", repeated("1+", 997) + "5#", repeated("1+", 998) + "#", TapeCode::reference},
+      {"G", repeated("1+", 995) + "TyG", repeated("1+", 996) + "TyG", TapeCode::grand_total},
+  };
+  for (const RoomCase& c : cases) {
+    SCOPED_TRACE(c.key);
+    Calculator taken;
+    taken.type(c.taken).run();
+    EXPECT_EQ(taken.m.tape_count, 998);
+    EXPECT_EQ(taken.m.tape_code[998], c.code);
+    EXPECT_TRUE(taken.con.tones.empty());
+
+    Calculator guarded;
+    std::string box;
+    guarded.type(c.guarded);
+    guarded.look([&](const CellScreen& s) { box = s.text(13, 10, 31); });
+    guarded.press(keys::down).run();
+    EXPECT_EQ(box, " MAXIMUM TAPE ENTRIES REACHED  ");
+    EXPECT_EQ(guarded.m.tape_count, 998);
+  }
+}
+
 TEST(TapeGuards, ThePlainAddThatReaches998IsTaken) {
   Calculator calc;
   calc.type(repeated("1+", 998)).run();
