@@ -37,7 +37,7 @@ void add_value(Machine& m, Console& con, double v, int d) {
       const int line = m.tape_count - 4 + row;  // row 4 holds the newest line
       if (line < m.group_start) {
         con.move_cursor(row, 24);
-        con.print_text("                      ");
+        con.print_text(blank_window_row);
         continue;
       }
       if (lines_up_on_group_decimals(m.tape_code[line])) {

@@ -26,7 +26,6 @@ using keys::is_letter;
 
 namespace {
 
-constexpr std::string_view blank_row = "                      ";  // the 22 columns of a window row
 constexpr std::string_view blank_message = "                                                ";
 
 void set_window_colours(Machine& m, Console& con) {
@@ -60,7 +59,7 @@ int edit_ceiling(const Machine& m) {
 void show_bar_line(Machine& m, Console& con) {
   const int line = bar_line(m);
   con.set_cursor_visible(false);
-  if (line < m.review_floor) return print_at(con, 4, 24, blank_row);
+  if (line < m.review_floor) return print_at(con, 4, 24, blank_window_row);
   con.move_cursor(4, 24);
   con.print_text(tape_line_text(m.tape_code[line]));
   con.print_text("    ");
@@ -72,7 +71,8 @@ void show_bar_line(Machine& m, Console& con) {
 void draw_bar(Machine& m, Console& con) {
   set_display_colours(m, con);
   con.set_cursor_visible(false);
-  print_at(con, 4, 23, cp437::single_t_left + std::string(blank_row) + cp437::single_t_right);
+  print_at(con, 4, 23,
+           cp437::single_t_left + std::string(blank_window_row) + cp437::single_t_right);
   show_bar_line(m, con);
 }
 
@@ -348,11 +348,12 @@ void leave_editing(Machine& m, Console& con, const Box& edit_box) {
   con.set_cursor_visible(false);
   // The frame's marks return to the frame's colour.
   con.set_colours(m.colours.outline_colour, 0);
-  print_at(con, 4, 23, cp437::single_t_left + std::string(blank_row) + cp437::single_t_right);
+  print_at(con, 4, 23,
+           cp437::single_t_left + std::string(blank_window_row) + cp437::single_t_right);
   for (int row = 2; row <= 5; ++row) {
     const int line = m.tape_count - 5 + row;
     set_window_colours(m, con);
-    print_at(con, row, 24, blank_row);
+    print_at(con, row, 24, blank_window_row);
     if (line >= floor) draw_tape_line(m, con, row, line, m.review_floor);
   }
 

@@ -36,7 +36,7 @@ void record_tape_line(Machine& m, Console& con, double value, TapeCode code, int
 
 void clear_tape_window(Machine& m, Console& con) {
   con.set_colours(m.colours.display_colour, 0);
-  for (int row = 2; row <= 5; ++row) print_at(con, row, 24, "                      ");
+  for (int row = 2; row <= 5; ++row) print_at(con, row, 24, blank_window_row);
 }
 
 void redraw_tape_window(Machine& m, Console& con) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/operations.h"
 
 namespace quelbex {
@@ -8,6 +10,9 @@ struct Machine;
 class Console;
 
 // The four-row view of the tape: rows 2-5, columns 24-45, the newest line on row 5.
+
+// A row of the window with no line on it: its 22 columns blank.
+inline constexpr std::string_view blank_window_row = "                      ";
 
 // Moves the window's contents one row up (CellScreen::scroll_up: row 5 becomes blank) or down
 // (CellScreen::scroll_down: row 2 becomes blank).
