@@ -201,7 +201,8 @@ void key_loop(Machine& m, Console& con) {
     } else {
       dispatch_key(m, con, key);
     }
-    // Also after a key whose box saw the program end: its lines are kept.
+    // Each line goes to the journal as the key that made it ends, laid out as it was made: the
+    // next key may switch to hexadecimal mode. Also after a key whose box saw the program end.
     journal_new_lines(m, con);
   }
 }

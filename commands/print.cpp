@@ -7,6 +7,7 @@
 #include "engine/machine.h"
 #include "engine/printout.h"
 #include "screen/boxes.h"
+#include "screen/clock.h"
 
 namespace quelbex {
 
@@ -51,6 +52,26 @@ bool send_step(Machine& m, Console& con, PrintStep step) {
   return send_until_taken(m, con, text) && (!step.line_end || send_until_taken(m, con, line_end));
 }
 
+// Ends the job and waits for a spooler to take it, reading the keyboard meanwhile: Esc gives the
+// wait up at once, as the spooler's time limit would; every other key is refused with the error
+// tone, since nothing can act on it until the job is handed over; the clock goes on.
+PrinterOutcome end_job(Machine& m, Console& con) {
+  PrinterOutcome outcome = con.printer_end_job();
+  while (outcome == PrinterOutcome::handing_over) {
+    con.set_cursor_visible(false);
+    const std::string key = con.read_key();
+    if (key == keys::esc) return con.printer_stop_handover();
+    if (!key.empty()) {
+      error_beep(con);
+    } else {
+      refresh_clock(m, con);
+      if (!wait_a_moment(m, con)) return con.printer_stop_handover();
+    }
+    outcome = con.printer_job_answer();
+  }
+  return outcome;
+}
+
 }  // namespace
 
 void print_tape(Machine& m, Console& con) {
@@ -58,10 +79,10 @@ void print_tape(Machine& m, Console& con) {
   const bool sent = send_printout(m, [&](PrintStep step) { return send_step(m, con, step); });
   if (!sent) return con.printer_cancel_job();
 
-  // The job ends. A spooler takes it only now and may refuse it: the same box, and Enter hands
-  // the whole job over again.
-  while (con.printer_end_job() != PrinterOutcome::accepted) {
-    if (!printer_not_ready(m, con)) return con.printer_cancel_job();
+  // The job ends. A spooler takes it only now and may refuse it, or not answer in time: the same
+  // box, and Enter hands the whole job over again.
+  while (end_job(m, con) != PrinterOutcome::accepted) {
+    if (m.program_ended || !printer_not_ready(m, con)) return con.printer_cancel_job();
   }
 }
 

@@ -113,8 +113,9 @@ class Console {
   std::string read_key_or_paste();
   Paste take_paste() { return std::exchange(paste_, {}); }
 
-  // Sleeps until a key may have arrived or the wall clock reaches the next second, after
-  // showing the screen. False once no more input will come: the program must end.
+  // Sleeps until a key may have arrived, the wall clock reaches the next second or a print job
+  // being handed over has news, after showing the screen. False once no more input will come:
+  // the program must end.
   virtual bool wait_for_input() = 0;
   void sound_tone(int frequency, double ticks) {
     ++tones_sounded_;
@@ -131,8 +132,12 @@ class Console {
     return printer_.printer_text(text, from);
   }
   PrinterReport printer_new_line(std::size_t from = 0) { return printer_.printer_new_line(from); }
-  // A print job is complete (a spooler takes it only now), or given up.
+  // A print job is complete, or given up. A spooler takes the job only now, and its answer may
+  // take a while: while it is `handing_over`, printer_job_answer asks again (wait_for_input wakes
+  // as soon as there is news) and printer_stop_handover gives the wait up.
   PrinterOutcome printer_end_job() { return printer_.end_job(); }
+  PrinterOutcome printer_job_answer() { return printer_.job_answer(); }
+  PrinterOutcome printer_stop_handover() { return printer_.stop_handover(); }
   void printer_cancel_job() { printer_.cancel_job(); }
 
   // Appends an entry to the journal. A journal that fails stops by itself; the calculator goes

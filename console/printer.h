@@ -9,8 +9,15 @@
 
 namespace quelbex {
 
-// Why the printer stopped taking bytes. The printer box treats them all alike.
-enum class PrinterOutcome { accepted, printer_out_of_paper, printer_io_error, printer_timeout };
+// Why the printer stopped taking bytes. The printer box treats them all alike. A finished job
+// that a spooler has not yet taken, nor refused, is still `handing_over`.
+enum class PrinterOutcome {
+  accepted,
+  printer_out_of_paper,
+  printer_io_error,
+  printer_timeout,
+  handing_over,
+};
 
 // How far a printer operation got: how many of its bytes the printer took, and, when it stopped
 // short, why.
@@ -29,9 +36,17 @@ class PrinterPort : public FailureReasons {
   virtual ~PrinterPort() = default;
   // Sends the bytes in order; the report says how many the printer took.
   virtual PrinterReport send(std::string_view bytes) = 0;
-  // The job is complete. A port that gathers the job hands it over now, and may refuse: then the
-  // same call hands the whole job over again.
+  // The job is complete. A port that gathers the job starts handing it over now, which may take a
+  // while: `handing_over` until job_answer says how it went. A job that was refused, or whose
+  // hand-over was given up, is kept: ending it again hands the whole job over again.
   virtual PrinterOutcome end_job() { return PrinterOutcome::accepted; }
+  // How the hand-over stands now, without waiting for it.
+  virtual PrinterOutcome job_answer() { return PrinterOutcome::accepted; }
+  // While a hand-over is under way, a descriptor that is ready whenever it may have news, so that
+  // the console's wait wakes for it; -1 otherwise.
+  virtual int handover_events() const { return -1; }
+  // Gives a hand-over that is under way up at once, as if its time were up.
+  virtual PrinterOutcome stop_handover() { return PrinterOutcome::printer_timeout; }
   // The job is given up: whatever was gathered of it is dropped.
   virtual void cancel_job() {}
 };
@@ -52,6 +67,9 @@ class Printer {
   PrinterReport printer_text(std::string_view text, std::size_t from = 0);
   PrinterReport printer_new_line(std::size_t from = 0);
   PrinterOutcome end_job() { return port_->end_job(); }
+  PrinterOutcome job_answer() { return port_->job_answer(); }
+  int handover_events() const { return port_->handover_events(); }
+  PrinterOutcome stop_handover() { return port_->stop_handover(); }
   void cancel_job() { port_->cancel_job(); }
   int column() const { return column_; }
 

@@ -4,8 +4,10 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/epoll.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
+#include <sys/timerfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "console/write_all.h"
 
@@ -38,55 +41,18 @@ std::string duration_text(std::chrono::milliseconds duration) {
   return std::to_string(duration.count()) + " ms";
 }
 
-// The first line a program writes to a pipe. The pipe is read to its end, whatever its length,
-// so that the writer never waits on a full pipe.
-class FirstLine {
- public:
-  // Reads what the pipe (non-blocking) holds now; false once it has reached its end.
-  bool read_from(int fd) {
-    char buffer[4096];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return errno == EAGAIN;
-      if (n == 0) return false;
-      keep(std::string_view(buffer, static_cast<std::size_t>(n)));
-    }
-  }
-  std::string text() const {
-    std::string_view line = line_;
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    return std::string(line);
-  }
-
- private:
-  static constexpr std::size_t longest = 200;
-  void keep(std::string_view part) {
-    if (complete_) return;
-    const std::size_t end = part.find('\n');
-    complete_ = end != std::string_view::npos;
-    line_ += part.substr(0, std::min(end, longest - line_.size()));
-    complete_ = complete_ || line_.size() == longest;
-  }
-  std::string line_;
-  bool complete_ = false;
-};
-
-// Waits until the child behind `pidfd` has ended, for at most `limit`, reading what it says on
-// `messages` meanwhile; true when it has ended.
-bool wait_for_end(int pidfd, std::chrono::milliseconds limit, int messages, FirstLine& said) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  bool reading = true;
-  for (;;) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd watched[] = {{pidfd, POLLIN, 0}, {messages, POLLIN, 0}};
-    const int ready = ::poll(watched, reading ? 2 : 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno != EINTR) return false;
-    if (reading && watched[1].revents != 0) reading = said.read_from(messages);
-    if ((watched[0].revents & POLLIN) != 0) return true;
-  }
+// The first line of what a program wrote to a memory file, at most 200 characters.
+std::string first_line_of(int fd) {
+  char text[200];
+  ssize_t n = 0;
+  do {
+    n = ::pread(fd, text, sizeof text, 0);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) return {};
+  std::string_view line(text, static_cast<std::size_t>(n));
+  line = line.substr(0, line.find('\n'));
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return std::string(line);
 }
 
 // The wait status of a child that has ended, or is about to; collected, so that no zombie is
@@ -112,17 +78,6 @@ void end_child(pid_t pid, int pidfd) {
   reap(pid);
 }
 
-// How a hand-over to the spooler went: accepted, or the outcome and its reason.
-struct SpoolerAnswer {
-  PrinterOutcome outcome = PrinterOutcome::accepted;
-  std::string reason;
-};
-
-SpoolerAnswer refused(const std::string& why, int error = 0) {
-  return {PrinterOutcome::printer_io_error,
-          error == 0 ? why : why + ": " + std::string(std::strerror(error))};
-}
-
 // What a child's wait status says of a job it did not take; empty when it took it.
 std::string refusal_of(int status, const std::string& said) {
   std::string why;
@@ -133,7 +88,7 @@ std::string refusal_of(int status, const std::string& said) {
   return why;
 }
 
-// Starts `lp` with the job on its standard input and, on `messages`, its standard error. Its
+// Starts `lp` with the job on its standard input and its standard error on `messages`. Its
 // standard output would land on the calculator's screen, so it goes nowhere. It starts with the
 // signals as a fresh program has them, not as the calculator holds them, and in a process group
 // of its own, so that ending it ends whatever it started. 0, or the errno value of the failure.
@@ -162,56 +117,6 @@ int start_lp(int job, int messages, pid_t& pid) {
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return error;
-}
-
-// Runs `lp` on the job and waits, at most `answer_limit`, for it to take the job. Its standard
-// error is read as it comes, so that it never waits on us, and its first line kept.
-SpoolerAnswer run_lp(int job, std::chrono::milliseconds answer_limit) {
-  int pipe_ends[2];
-  if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return refused("cannot start lp", errno);
-  const int messages = pipe_ends[0];
-  ::fcntl(messages, F_SETFL, O_NONBLOCK);
-  pid_t pid = 0;
-  const int error = start_lp(job, pipe_ends[1], pid);
-  ::close(pipe_ends[1]);
-  if (error != 0) {
-    ::close(messages);
-    if (error == ENOENT) return refused("lp was not found on PATH");
-    return refused("cannot start lp", error);
-  }
-
-  // Without a descriptor to watch it by (a kernel before Linux 5.3), lp's wait could not be
-  // bounded: it is ended at once.
-  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-  SpoolerAnswer answer;
-  FirstLine said;
-  if (pidfd < 0) {
-    answer = refused("cannot watch lp", errno);
-    end_child(pid, pidfd);
-  } else if (!wait_for_end(pidfd, answer_limit, messages, said)) {
-    answer = {PrinterOutcome::printer_timeout,
-              "lp did not answer within " + duration_text(answer_limit)};
-    end_child(pid, pidfd);
-  } else {
-    said.read_from(messages);
-    if (std::string why = refusal_of(reap(pid), said.text()); !why.empty()) {
-      answer = refused(why);
-    }
-  }
-  if (pidfd >= 0) ::close(pidfd);
-  ::close(messages);
-  return answer;
-}
-
-// Hands the job to the spooler through a memory file, which `lp` reads at its own pace.
-SpoolerAnswer hand_to_spooler(std::string_view job, std::chrono::milliseconds answer_limit) {
-  const int fd = ::memfd_create("quelbex-print-job", MFD_CLOEXEC);
-  if (fd < 0) return refused("cannot hand the job to lp", errno);
-  SpoolerAnswer answer = write_all(fd, job) && ::lseek(fd, 0, SEEK_SET) == 0
-                             ? run_lp(fd, answer_limit)
-                             : refused("cannot hand the job to lp", errno);
-  ::close(fd);
-  return answer;
 }
 
 }  // namespace
@@ -297,20 +202,152 @@ void FilePrinterPort::close_printer() {
   fd_ = -1;
 }
 
+// An `lp` at work on a job. The job waits for it in a memory file, which it reads at its own
+// pace, and what it says on standard error goes to another, so that it never waits on us
+// however much it says. One descriptor, for the console's wait, is ready once it has ended or
+// its time is up.
+class SpoolerPrinterPort::Handover {
+ public:
+  Handover() = default;
+  Handover(const Handover&) = delete;
+  Handover& operator=(const Handover&) = delete;
+  // An `lp` still at work when its hand-over goes is ended.
+  ~Handover() {
+    if (pid_ > 0) end_child(pid_, pidfd_);
+    for (int fd : {events_, timer_, pidfd_, said_}) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+
+  // Starts `lp` on the job, with `limit` to answer. Empty when it is at work; otherwise why it
+  // could not be started or watched.
+  std::string start(std::string_view job, std::chrono::milliseconds limit) {
+    const int job_fd = ::memfd_create("quelbex-print-job", MFD_CLOEXEC);
+    if (job_fd < 0) return with_error("cannot hand the job to lp", errno);
+    if (!write_all(job_fd, job) || ::lseek(job_fd, 0, SEEK_SET) != 0) {
+      const int error = errno;
+      ::close(job_fd);
+      return with_error("cannot hand the job to lp", error);
+    }
+    said_ = ::memfd_create("quelbex-lp-said", MFD_CLOEXEC);
+    const int error = said_ < 0 ? errno : start_lp(job_fd, said_, pid_);
+    ::close(job_fd);
+    if (error == ENOENT) return "lp was not found on PATH";
+    if (error != 0) return with_error("cannot start lp", error);
+    deadline_ = std::chrono::steady_clock::now() + limit;
+    return watch(limit);
+  }
+
+  int events() const { return events_; }
+  bool time_is_up() const { return std::chrono::steady_clock::now() >= deadline_; }
+  bool has_ended() const {
+    pollfd child{pidfd_, POLLIN, 0};
+    return ::poll(&child, 1, 0) > 0 && (child.revents & POLLIN) != 0;
+  }
+  // Once it has ended: why it did not take the job, or empty when it took it.
+  std::string refusal() {
+    const int status = reap(std::exchange(pid_, 0));
+    return refusal_of(status, first_line_of(said_));
+  }
+
+ private:
+  static std::string with_error(const std::string& why, int error) {
+    return why + ": " + std::strerror(error);
+  }
+
+  // Makes the descriptor that wakes the console: ready when `lp` ends (its pidfd) or when its
+  // time is up (a timer). Without them (a kernel before Linux 5.3 has no pidfd) the wait for
+  // `lp` could not be bounded: it is ended at once.
+  std::string watch(std::chrono::milliseconds limit) {
+    pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    if (pidfd_ < 0) return with_error("cannot watch lp", errno);
+    timer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    events_ = ::epoll_create1(EPOLL_CLOEXEC);
+    if (timer_ < 0 || events_ < 0) return with_error("cannot watch lp", errno);
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(limit);
+    itimerspec time_up{};
+    time_up.it_value.tv_sec = seconds.count();
+    time_up.it_value.tv_nsec = std::chrono::nanoseconds(limit - seconds).count();
+    if (time_up.it_value.tv_sec == 0 && time_up.it_value.tv_nsec == 0) time_up.it_value.tv_nsec = 1;
+    epoll_event ended{};
+    ended.events = EPOLLIN;
+    epoll_event timed_out = ended;
+    if (::timerfd_settime(timer_, 0, &time_up, nullptr) != 0 ||
+        ::epoll_ctl(events_, EPOLL_CTL_ADD, pidfd_, &ended) != 0 ||
+        ::epoll_ctl(events_, EPOLL_CTL_ADD, timer_, &timed_out) != 0) {
+      return with_error("cannot watch lp", errno);
+    }
+    return {};
+  }
+
+  pid_t pid_ = 0;   // until it is reaped
+  int said_ = -1;   // its standard error
+  int pidfd_ = -1;  // ready once it has ended
+  int timer_ = -1;  // ready once its time is up
+  int events_ = -1;
+  std::chrono::steady_clock::time_point deadline_;
+};
+
+SpoolerPrinterPort::SpoolerPrinterPort(std::chrono::milliseconds answer_limit)
+    : answer_limit_(answer_limit) {}
+
+SpoolerPrinterPort::~SpoolerPrinterPort() = default;
+
 PrinterReport SpoolerPrinterPort::send(std::string_view bytes) {
   job_ += bytes;
   return {bytes.size(), PrinterOutcome::accepted};
 }
 
 PrinterOutcome SpoolerPrinterPort::end_job() {
-  if (job_.empty()) return PrinterOutcome::accepted;
-  const SpoolerAnswer answer = hand_to_spooler(job_, answer_limit_);
-  if (answer.outcome != PrinterOutcome::accepted) {
-    note_failure(not_ready(answer.reason));
-    return answer.outcome;
+  if (job_.empty() || handover_) return job_answer();
+  handover_ = std::make_unique<Handover>();
+  if (const std::string why = handover_->start(job_, answer_limit_); !why.empty()) {
+    handover_.reset();
+    return refused(why);
   }
+  return PrinterOutcome::handing_over;
+}
+
+PrinterOutcome SpoolerPrinterPort::job_answer() {
+  if (!handover_) return job_.empty() ? PrinterOutcome::accepted : PrinterOutcome::printer_io_error;
+  if (handover_->has_ended()) {
+    const std::string why = handover_->refusal();
+    handover_.reset();
+    if (!why.empty()) return refused(why);
+    job_.clear();
+    return PrinterOutcome::accepted;
+  }
+  if (handover_->time_is_up()) {
+    return give_up("lp did not answer within " + duration_text(answer_limit_));
+  }
+  return PrinterOutcome::handing_over;
+}
+
+int SpoolerPrinterPort::handover_events() const {
+  return handover_ ? handover_->events() : -1;
+}
+
+PrinterOutcome SpoolerPrinterPort::stop_handover() {
+  // An `lp` that has answered meanwhile keeps its answer: a job it took is never sent twice.
+  if (!handover_ || handover_->has_ended()) return job_answer();
+  return give_up("lp had not answered when its wait was cut short");
+}
+
+void SpoolerPrinterPort::cancel_job() {
+  handover_.reset();
   job_.clear();
-  return PrinterOutcome::accepted;
+}
+
+PrinterOutcome SpoolerPrinterPort::refused(const std::string& why) {
+  note_failure(not_ready(why));
+  return PrinterOutcome::printer_io_error;
+}
+
+// Ends an `lp` that has not answered; the job is kept for the next try.
+PrinterOutcome SpoolerPrinterPort::give_up(const std::string& why) {
+  handover_.reset();
+  note_failure(not_ready(why));
+  return PrinterOutcome::printer_timeout;
 }
 
 std::unique_ptr<PrinterPort> printer_port_from_environment() {

@@ -49,22 +49,35 @@ class FilePrinterPort : public PrinterPort {
 };
 
 // The system's print spooler. The job is gathered while it is printed and handed to `lp` when
-// it ends: found on PATH, started directly, the job on its standard input. No `lp`, a job it
-// refuses (a non-zero exit), or an `lp` that has not answered within `answer_limit` (it is then
-// ended) is a printer that is not ready; the job is kept, so that ending it again hands the
-// whole job over again, and a job `lp` took is never handed over twice.
+// it ends: found on PATH, started directly, the job on its standard input. The hand-over does
+// not block: end_job starts `lp` and job_answer tells, whenever asked, whether it has taken the
+// job; handover_events wakes the console's wait as soon as it has ended or its time is up. No
+// `lp`, a job it refuses (a non-zero exit), or an `lp` that has not answered within
+// `answer_limit`, or whose wait was given up (it is then ended), is a printer that is not ready;
+// the job is kept, so that ending it again hands the whole job over again, and a job `lp` took is
+// never handed over twice.
 class SpoolerPrinterPort : public PrinterPort {
  public:
-  explicit SpoolerPrinterPort(std::chrono::milliseconds answer_limit = printer_wait_limit)
-      : answer_limit_(answer_limit) {}
+  explicit SpoolerPrinterPort(std::chrono::milliseconds answer_limit = printer_wait_limit);
+  ~SpoolerPrinterPort() override;
+  SpoolerPrinterPort(const SpoolerPrinterPort&) = delete;
+  SpoolerPrinterPort& operator=(const SpoolerPrinterPort&) = delete;
 
   PrinterReport send(std::string_view bytes) override;
   PrinterOutcome end_job() override;
-  void cancel_job() override { job_.clear(); }
+  PrinterOutcome job_answer() override;
+  int handover_events() const override;
+  PrinterOutcome stop_handover() override;
+  void cancel_job() override;
 
  private:
+  class Handover;
+  PrinterOutcome refused(const std::string& why);
+  PrinterOutcome give_up(const std::string& why);
+
   std::chrono::milliseconds answer_limit_;
   std::string job_;
+  std::unique_ptr<Handover> handover_;  // the `lp` at work on the job, while it has not answered
 };
 
 // The printer the user chose: QUELBEX_PRINTER names a file or device; unset (or empty), the

@@ -1,5 +1,7 @@
 #include "console/scripted.h"
 
+#include <poll.h>
+
 #include "console/local_time.h"
 
 namespace quelbex {
@@ -28,6 +30,13 @@ std::string ScriptedConsole::poll_key() {
 bool ScriptedConsole::wait_for_input() {
   ++waits;
   ++now;
+  // A print job on its way to a real spooler is waited for in real time, a second at most each
+  // time, and the run goes on until the spooler has answered, whatever is left of the script.
+  if (const int events = printer().handover_events(); events >= 0) {
+    pollfd handover{events, POLLIN, 0};
+    ::poll(&handover, 1, 1000);
+    return true;
+  }
   return next_key < script.size();
 }
 

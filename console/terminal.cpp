@@ -399,18 +399,20 @@ bool TerminalConsole::wait_for_input() {
   s.present(screen);
   if (s.input_closed || s.ended_by_signal != 0) return false;
 
-  // Sleep until a key arrives, a signal comes or the wall clock reaches the next second.
+  // Sleep until a key arrives, a signal comes, the wall clock reaches the next second or a print
+  // job being handed over has news.
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   // A millisecond past it. Within the first millisecond of a second that is more than 999999999
   // nanoseconds, which ppoll refuses at once: the wait must carry into whole seconds.
   const long wait_ns = 1'000'000'000L - now.tv_nsec + 1'000'000L;
   const timespec timeout{wait_ns / 1'000'000'000L, wait_ns % 1'000'000'000L};
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {s.signal_fd, POLLIN, 0}};
-  const int nfds = s.signal_fd >= 0 ? 2 : 1;
-  if (::ppoll(fds, static_cast<nfds_t>(nfds), &timeout, nullptr) <= 0) return true;
+  pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0},
+                   {s.signal_fd, POLLIN, 0},
+                   {printer().handover_events(), POLLIN, 0}};
+  if (::ppoll(fds, std::size(fds), &timeout, nullptr) <= 0) return true;
 
-  if (nfds == 2 && (fds[1].revents & POLLIN) != 0) {
+  if ((fds[1].revents & POLLIN) != 0) {
     signalfd_siginfo info{};
     if (::read(s.signal_fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
       if (info.ssi_signo == SIGWINCH) {

@@ -11,8 +11,9 @@ class Console;
 // hexadecimal text). Each line goes to the console's journal as one entry, its blank lines
 // with it.
 
-// Writes the lines made since the last call. The key loop calls it after every key; whatever
-// changes a line or empties the tape calls it first.
+// Writes the lines made since the last call. The key loop calls it after every key and the
+// program before every wait for a key; whatever changes a line or empties the tape calls it
+// first.
 void journal_new_lines(Machine& m, Console& con);
 
 // A correction in the tape editor, before it is made: line `line` still holds its old value,

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "engine/journal.h"
 #include "engine/machine.h"
 #include "screen/clock.h"
 
@@ -13,7 +14,21 @@ void error_beep(Console& con) {
   con.sound_tone(error_tone_frequency, error_tone_ticks);
 }
 
+namespace {
+
+// What must be on disk before the program waits. A wait may last for hours, behind a box or a
+// hung spooler, and whatever ends the program meanwhile (a kill, a lost terminal, a power cut)
+// must find every line made so far, also those of a key that is still under way (a pasted
+// column that stopped at the nearly-full box). Whatever else is kept on disk for that reason is
+// brought up to date here too.
+void keep_on_disk(Machine& m, Console& con) {
+  journal_new_lines(m, con);
+}
+
+}  // namespace
+
 bool wait_a_moment(Machine& m, Console& con) {
+  keep_on_disk(m, con);
   if (!con.wait_for_input()) m.program_ended = true;
   return !m.program_ended;
 }

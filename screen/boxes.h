@@ -17,9 +17,11 @@ class Console;
 // The short tone of every refused key, and of most boxes as they open.
 void error_beep(Console& con);
 
-// Waits until a key may have arrived or the next second begins. False, with the program marked
-// as ended, when no more input will come; every waiting loop then leaves at once, as it stands
-// (a scripted run ends there, and its test sees the screen as the user saw it).
+// The one way to wait: the key loop, every box and dialog, the editor and the wait for a print
+// spooler all wait here. Puts on disk what must be there, then waits until a key may have
+// arrived, the next second begins or a print job being handed over has news. False, with the
+// program marked as ended, when no more input will come; every waiting loop then leaves at once,
+// as it stands (a scripted run ends there, and its test sees the screen as the user saw it).
 bool wait_a_moment(Machine& m, Console& con);
 
 // A double frame around the lines, drawn with cursor output in the current colours from

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,14 @@ TEST(Print, PrintingLeavesAScrolledBackWindowAsItIs) {
   EXPECT_EQ(calc.con.printer_port.bytes, printout_of("1+2+3+4+5+"));
 }
 
+// The screen as it was, with the clock as it stands now: the clock goes on while the program
+// waits.
+CellScreen with_clock_of(CellScreen before, const CellScreen& now) {
+  const AreaImage clock = now.save_area(5, 1, 1, 22);
+  before.writescreenarea(5, 1, 1, 22, clock.characters, clock.attributes);
+  return before;
+}
+
 // The printer box, as drawn from row 12, column 9.
 const std::vector<std::string> printer_box = double_box({
     "      PRINTER NOT READY       ",
@@ -166,9 +176,7 @@ TEST(PrinterBox, EscGivesTheJobUp) {
   EXPECT_EQ(calc.con.tones, std::vector<Tone>{beep});
 
   // Apart from the clock, which moves on once the box is gone, the screen is as it was.
-  const AreaImage clock = calc.con.screen.save_area(5, 1, 1, 22);
-  before.writescreenarea(5, 1, 1, 22, clock.characters, clock.attributes);
-  EXPECT_TRUE(same_screen(calc.con.screen, before));
+  EXPECT_TRUE(same_screen(calc.con.screen, with_clock_of(before, calc.con.screen)));
   EXPECT_EQ(calc.con.printer_port.bytes, "");
   EXPECT_EQ(calc.con.printer_port.jobs_cancelled, 1);
   EXPECT_EQ(calc.m.tape_count, 3);
@@ -236,14 +244,17 @@ TEST(PrinterBox, TheBoxComesBackUntilThePrinterIsRight) {
   EXPECT_EQ(calc.con.tones, std::vector<Tone>(2, beep));
 }
 
-// The print spooler, with a stand-in `lp` alone on PATH. It counts its calls and keeps each job
-// it takes in a file of its own. While the file "refuse" exists it refuses jobs, with a message;
-// while "hang" exists it never answers.
+// The print spooler, with a stand-in `lp` alone on PATH. It counts its calls, keeps their
+// process ids and keeps each job it takes in a file of its own. While the file "refuse" exists it
+// refuses jobs, with a message; while "hang" exists it never answers. The program waits for it
+// in real time: a test gives it a moment (an idle key) to answer before the keys meant for the
+// printer box.
 class Spooler : public ::testing::Test {
  protected:
   void install_lp() {
     lp_.install(
         "echo \"$*\" >> \"$d/calls\"\n"
+        "echo $$ >> \"$d/pids\"\n"
         "if [ -e \"$d/hang\" ]; then sleep 60; fi\n"
         "if [ -e \"$d/refuse\" ]; then\n"
         "  cat >/dev/null; echo 'lp: Error - the printer is stopped' >&2; exit 1\n"
@@ -261,6 +272,21 @@ class Spooler : public ::testing::Test {
   int calls() const {
     const std::string text = read_file(lp_.file("calls").string());
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  }
+  // Esc typed next comes once the stand-in has started and counted its call.
+  void let_lp_start(Calculator& calc) {
+    const int started = calls() + 1;
+    calc.act([this, started](Machine&, Console&) {
+      for (int i = 0; i < 1000 && calls() < started; ++i) ::usleep(10000);
+    });
+  }
+  // Every `lp` started has been ended and reaped.
+  bool no_lp_left() const {
+    std::istringstream pids(read_file(lp_.file("pids").string()));
+    for (int pid = 0; pids >> pid;) {
+      if (::kill(pid, 0) == 0) return false;
+    }
+    return true;
   }
   std::vector<std::string> jobs() const {
     std::vector<std::string> found;
@@ -297,10 +323,12 @@ TEST_F(Spooler, ARefusedJobIsHandedOverAgainWholeAfterEnter) {
   std::vector<std::string> box;
   calc.type("7+8+S")
       .type("P")
+      .wait(2)
       .look([&](const CellScreen& s) { box = box_at(s, printer_box); })
-      .press(keys::enter);
+      .press(keys::enter)
+      .wait(2);
   before_next_key(calc, [&] { set("refuse", false); });
-  calc.press(keys::enter).type("9+").run();
+  calc.press(keys::enter).wait(2).type("9+").run();
   EXPECT_EQ(box, printer_box);
   EXPECT_EQ(calc.con.tones, std::vector<Tone>(2, beep));
   EXPECT_EQ(calls(), 3);
@@ -310,23 +338,105 @@ TEST_F(Spooler, ARefusedJobIsHandedOverAgainWholeAfterEnter) {
                                      "lp: Error - the printer is stopped"});
 }
 
-// An lp that never answers is ended once its time is up; the same box, and Enter hands the
-// whole job over again.
-TEST_F(Spooler, AnLpThatNeverAnswersIsEndedAndEnterHandsTheJobOverAgain) {
+// An lp that never answers is ended once its time is up, or at once on Esc; the same box, and
+// Enter hands the whole job over again.
+TEST_F(Spooler, AnLpThatDoesNotAnswerIsEndedAndEnterHandsTheJobOverAgain) {
+  struct EndCase {
+    const char* name;
+    std::function<void(Calculator&)> keys;  // while lp is waited on
+    std::string reason;
+  };
+  const EndCase cases[] = {
+      {"its time is up", [](Calculator& c) { c.wait(3); }, "lp did not answer within 1 s"},
+      {"Esc",
+       [this](Calculator& c) {
+         let_lp_start(c);
+         c.press(keys::esc);
+       },
+       "lp had not answered when its wait was cut short"},
+  };
+  install_lp();
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    set("hang", true);
+    const int calls_before = calls();
+    SpoolerPrinterPort impatient(std::chrono::seconds(1));
+    Calculator calc;
+    calc.con.use_printer_port(impatient);
+    std::vector<std::string> box;
+    calc.type("7+8+S").type("P");
+    c.keys(calc);
+    calc.look([&](const CellScreen& s) { box = box_at(s, printer_box); });
+    before_next_key(calc, [&] { set("hang", false); });
+    calc.press(keys::enter).wait(2).type("9+").run();
+    EXPECT_EQ(box, printer_box);
+    EXPECT_EQ(calls() - calls_before, 2);
+    EXPECT_EQ(jobs().back(), printout_of("7+8+S"));
+    EXPECT_EQ(impatient.failure_reasons(),
+              std::vector<std::string>{"the printer was not ready: " + c.reason});
+    EXPECT_EQ(calc.m.tape_count, 4);
+    EXPECT_TRUE(no_lp_left());
+  }
+}
+
+// While lp is waited on, the keyboard is read: every key but Esc is dropped with one bell, the
+// clock goes on, and the box opens once, when lp's time is up or at Esc, whatever was typed.
+TEST_F(Spooler, KeysWhileLpIsWaitedOn) {
+  struct WaitCase {
+    const char* name;
+    std::function<void(Calculator&)> keys;
+    int bells;
+    std::string reason;
+  };
+  const std::string time_up = "lp did not answer within 2 s";
+  const std::string cut_short = "lp had not answered when its wait was cut short";
+  const WaitCase cases[] = {
+      {"nothing typed", [](Calculator&) {}, 0, time_up},
+      {"Enter twice and a figure",
+       [](Calculator& c) {
+         c.press({keys::enter, keys::enter, "5"});
+       },
+       3, time_up},
+      {"a paste", [](Calculator& c) { c.paste("12\n"); }, 1, time_up},
+      {"Esc",
+       [this](Calculator& c) {
+         let_lp_start(c);
+         c.press(keys::esc);
+       },
+       0, cut_short},
+      {"a figure, F9 and Esc",
+       [this](Calculator& c) {
+         c.press({"5", keys::f9});
+         let_lp_start(c);
+         c.press(keys::esc);
+       },
+       2, cut_short},
+  };
   install_lp();
   set("hang", true);
-  SpoolerPrinterPort impatient(std::chrono::seconds(1));
-  Calculator calc;
-  calc.con.use_printer_port(impatient);
-  std::vector<std::string> box;
-  calc.type("7+8+S").type("P").look([&](const CellScreen& s) { box = box_at(s, printer_box); });
-  before_next_key(calc, [&] { set("hang", false); });
-  calc.press(keys::enter).type("9+").run();
-  EXPECT_EQ(box, printer_box);
-  EXPECT_EQ(calls(), 2);
-  EXPECT_EQ(jobs(), std::vector<std::string>{printout_of("7+8+S")});
-  EXPECT_EQ(impatient.failure_reasons(),
-            std::vector<std::string>{"the printer was not ready: lp did not answer within 1 s"});
+  for (const WaitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int calls_before = calls();
+    SpoolerPrinterPort patient(std::chrono::seconds(2));
+    Calculator calc;
+    calc.con.use_printer_port(patient);
+    std::string clock_before;
+    calc.type("7+8+S").look([&](const CellScreen& s) { clock_before = s.text(5, 8, 11); });
+    calc.type("P");
+    c.keys(calc);
+    calc.run();  // the run ends with the printer box waiting
+
+    EXPECT_EQ(box_at(calc.con.screen, printer_box), printer_box);
+    EXPECT_EQ(calc.con.tones, std::vector<Tone>(static_cast<std::size_t>(c.bells) + 1, beep));
+    EXPECT_EQ(calls() - calls_before, 1);
+    EXPECT_EQ(patient.failure_reasons(),
+              std::vector<std::string>{"the printer was not ready: " + c.reason});
+    EXPECT_EQ(calc.m.tape_count, 3);
+    EXPECT_EQ(entry_display(calc), empty_entry);
+    // The clock went on while lp had its time; Esc opened the box before the next second.
+    EXPECT_EQ(calc.con.screen.text(5, 8, 11) != clock_before, c.reason == time_up);
+    EXPECT_TRUE(no_lp_left());
+  }
 }
 
 TEST_F(Spooler, NoSpoolerShowsTheBoxAndEscDropsTheJob) {
@@ -340,7 +450,7 @@ TEST_F(Spooler, NoSpoolerShowsTheBoxAndEscDropsTheJob) {
   before_next_key(calc, [&] { install_lp(); });
   calc.type("P").run();
   EXPECT_EQ(box, printer_box);
-  EXPECT_TRUE(same_screen(calc.con.screen, before));
+  EXPECT_TRUE(same_screen(calc.con.screen, with_clock_of(before, calc.con.screen)));
   EXPECT_EQ(calc.m.tape_count, 2);
   EXPECT_EQ(jobs(), std::vector<std::string>{printout_of("7+8+")});
   EXPECT_EQ(spooler.failure_reasons(),

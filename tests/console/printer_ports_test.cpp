@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +144,18 @@ TEST(FilePrinterPort, ANewFileIsNeverWrittenOverOneThatIsThere) {
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+// Ends the job and waits for the spooler's answer as the program does: asleep until the
+// hand-over has news (20 s at most, so that a fault fails the test instead of hanging it).
+PrinterOutcome end_job_and_wait(PrinterPort& port) {
+  PrinterOutcome outcome = port.end_job();
+  while (outcome == PrinterOutcome::handing_over) {
+    pollfd news{port.handover_events(), POLLIN, 0};
+    if (::poll(&news, 1, 20000) != 1) return outcome;
+    outcome = port.job_answer();
+  }
+  return outcome;
+}
+
 // A job `lp` does not take is not ready, and the port keeps why: what `lp` said first on stderr,
 // however much it wrote to either output.
 TEST(SpoolerPrinterPort, EachRefusalKeepsItsReasonOnce) {
@@ -175,8 +188,8 @@ TEST(SpoolerPrinterPort, EachRefusalKeepsItsReasonOnce) {
     }
     SpoolerPrinterPort port;
     EXPECT_TRUE(port.send("job").ok());
-    EXPECT_NE(port.end_job(), PrinterOutcome::accepted);
-    EXPECT_NE(port.end_job(), PrinterOutcome::accepted);
+    EXPECT_EQ(end_job_and_wait(port), PrinterOutcome::printer_io_error);
+    EXPECT_EQ(end_job_and_wait(port), PrinterOutcome::printer_io_error);
     EXPECT_EQ(port.failure_reasons(), not_ready(c.reason));
   }
 }
@@ -197,13 +210,57 @@ TEST(SpoolerPrinterPort, AnLpThatNeverAnswersIsEnded) {
     lp.install(c.script);
     SpoolerPrinterPort port(std::chrono::milliseconds(500));
     EXPECT_TRUE(port.send("job").ok());
-    EXPECT_EQ(port.end_job(), PrinterOutcome::printer_timeout);
+    EXPECT_EQ(end_job_and_wait(port), PrinterOutcome::printer_timeout);
     const std::string pid = read_file(lp.file("pid").string());
     ASSERT_FALSE(pid.empty());
     EXPECT_EQ(::kill(std::stoi(pid), 0), -1);
     EXPECT_EQ(errno, ESRCH);
     EXPECT_EQ(port.failure_reasons(), not_ready("lp did not answer within 500 ms"));
   }
+}
+
+// Handing a job over never blocks: end_job starts `lp` and returns while it is at work, and the
+// descriptor of its news is ready as soon as it has taken the job, long before its time is up.
+TEST(SpoolerPrinterPort, TheHandOverIsStartedAndWakesItsWaitWhenLpEnds) {
+  StandInLp lp;
+  lp.install("while [ ! -e \"$d/go\" ]; do sleep 0.05; done\ncat > \"$d/job\"\n");
+  SpoolerPrinterPort port;
+  EXPECT_TRUE(port.send("job").ok());
+  ASSERT_EQ(port.end_job(), PrinterOutcome::handing_over);
+  pollfd news{port.handover_events(), POLLIN, 0};
+  EXPECT_EQ(::poll(&news, 1, 0), 0);
+  EXPECT_EQ(port.job_answer(), PrinterOutcome::handing_over);
+
+  write_file(lp.file("go").string(), "");
+  ASSERT_EQ(::poll(&news, 1, 10000), 1);  // the limit is 15 s: only lp's end wakes it this soon
+  EXPECT_EQ(port.job_answer(), PrinterOutcome::accepted);
+  EXPECT_EQ(port.handover_events(), -1);
+  EXPECT_EQ(read_file(lp.file("job").string()), "job");
+  EXPECT_EQ(end_job_and_wait(port), PrinterOutcome::accepted);  // nothing is handed over twice
+  EXPECT_TRUE(port.failure_reasons().empty());
+}
+
+// A wait that is cut short ends `lp` at once and keeps the job whole for the next try; an `lp`
+// that answered meanwhile keeps its answer.
+TEST(SpoolerPrinterPort, AWaitCutShortEndsLpAndKeepsTheJob) {
+  StandInLp lp;
+  lp.install(
+      "echo $$ > \"$d/pid\"\n"
+      "if [ ! -e \"$d/took\" ]; then touch \"$d/took\"; sleep 60; fi\n"
+      "cat > \"$d/job\"\n");
+  SpoolerPrinterPort port;
+  EXPECT_TRUE(port.send("the whole job").ok());
+  ASSERT_EQ(port.end_job(), PrinterOutcome::handing_over);
+  while (!std::filesystem::exists(lp.file("took"))) ::usleep(10000);
+  EXPECT_EQ(port.stop_handover(), PrinterOutcome::printer_timeout);
+  EXPECT_EQ(::kill(std::stoi(read_file(lp.file("pid").string())), 0), -1);
+  EXPECT_EQ(port.failure_reasons(), not_ready("lp had not answered when its wait was cut short"));
+
+  ASSERT_EQ(port.end_job(), PrinterOutcome::handing_over);
+  pollfd news{port.handover_events(), POLLIN, 0};
+  ASSERT_EQ(::poll(&news, 1, 10000), 1);
+  EXPECT_EQ(port.stop_handover(), PrinterOutcome::accepted);
+  EXPECT_EQ(read_file(lp.file("job").string()), "the whole job");
 }
 
 TEST(PrinterPortFromEnvironment, AFileWhenNamedAndTheSpoolerOtherwise) {

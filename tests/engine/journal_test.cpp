@@ -101,5 +101,80 @@ TEST(Journal, ClearingFromTheNearlyFullBoxAfterAPower) {
   EXPECT_EQ(calc.m.tape_count, 0);
 }
 
+// The tape lines a journal holds: every entry but the blank lines around them.
+int lines_in(const std::string& journal) {
+  int lines = 0;
+  for (std::size_t at = 0; at < journal.size(); at = journal.find('\n', at) + 1) {
+    lines += journal.compare(at, 2, blank) != 0;
+  }
+  return lines;
+}
+
+bool on_screen(const CellScreen& s, std::string_view text) {
+  for (int row = 1; row <= CellScreen::rows; ++row) {
+    if (s.text(row, 1, CellScreen::columns).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Whatever waits for a key, every line made so far is in the journal first: a box may stand for
+// hours, and a kill or a lost terminal then loses nothing. Several of these boxes open in the
+// middle of the key that made the lines.
+TEST(Journal, EveryLineIsInItBeforeTheProgramWaits) {
+  struct WaitCase {
+    const char* name;
+    std::function<void(Calculator&)> keys;  // up to the moment the program waits
+    const char* shown;                      // what the waiting box shows
+  };
+  const std::string tape = repeated("1+", 994);
+  const WaitCase cases[] = {
+      {"the key loop", typed("5+2.25+"), "Q U E L B E X"},
+      {"the clear confirmation", [](Calculator& c) { c.type("5+").press(keys::f8); }, "CLEAR"},
+      {"the total confirmation", typed("5+T"), "TOTAL"},
+      {"the exit confirmation", [](Calculator& c) { c.type("5+").press(keys::esc); }, "EXIT"},
+      {"the tape editor", [](Calculator& c) { c.type("5+2+").press(keys::f9); }, "HIGHLIGHTER"},
+      {"the error box after a division by zero", typed("5/0="), "PRESS ANY KEY"},
+      {"the printer box",
+       [](Calculator& c) {
+         c.con.printer_port.fail_after = 0;
+         c.type("5+P");
+       },
+       "PRINTER NOT READY"},
+      {"the notice before the colour dialog",
+       [](Calculator& c) { c.type("5+").press(keys::alt_c); }, "MUST BE CLEARED"},
+      {"the maximum-decimals dialog", [](Calculator& c) { c.type("5+").press(keys::f10); },
+       "DECIMAL"},
+      {"the maximum-decimals error box",
+       [](Calculator& c) { c.type("5+").press(keys::f10).type("99").press(keys::enter); },
+       "BETWEEN 0 AND 12"},
+      {"the nearly-full box after a pasted column in add mode",
+       [](Calculator& c) {
+         c.m.add_mode = true;
+         c.paste(repeated("1\n", 999));
+       },
+       "MAXIMUM TAPE ENTRIES"},
+      {"the nearly-full box in the middle of a power", typed(tape + "2X3="),
+       "MAXIMUM TAPE ENTRIES"},
+      {"the full box", typed(repeated("1+", 998) + "T5"), "CLEAR THE MACHINE"},
+  };
+  for (const WaitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calculator calc;
+    c.keys(calc);
+    int tape_lines = 0;
+    int journal_lines = -1;
+    bool shown = false;
+    calc.wait(1).act([&](Machine& m, Console&) {
+      tape_lines = m.tape_count;
+      journal_lines = lines_in(calc.con.journal_port.text);
+      shown = on_screen(calc.con.screen, c.shown);
+    });
+    calc.press(keys::esc).run();
+    EXPECT_TRUE(shown);
+    EXPECT_GT(tape_lines, 0);
+    EXPECT_EQ(journal_lines, tape_lines);
+  }
+}
+
 }  // namespace
 }  // namespace quelbex::testing

@@ -136,11 +136,19 @@ SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t coun
   std::mt19937 printer_random(seed ^ 0x5eed);
   std::uniform_int_distribution<int> one_in(1, 4000);
   Registers before_key = registers_of(calc.m);
+  int waits_before_key = 0;
   const auto check = [&](std::size_t k) {
     if (!report.broken.empty()) return;
     report.broken = broken_invariant(calc.m, calc.con.screen);
     if (report.broken.empty()) report.broken = broken_by_key(before_key, calc.m);
+    // Whenever the program has waited, in whatever box, every line made so far is in the
+    // journal.
+    const bool waited = calc.con.waits != waits_before_key;
+    if (report.broken.empty() && waited && calc.m.journaled_lines != calc.m.tape_count) {
+      report.broken = "journal behind while the program waited";
+    }
     before_key = registers_of(calc.m);
+    waits_before_key = calc.con.waits;
     if (report.broken.empty()) return;
     report.broken_at = k;
     const std::size_t from = k > 40 ? k - 40 : 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The journal in a real terminal: 5 + 2.25 + S leaves its lines in the file of the day, with the
 # header, private permissions and one write(2) per line; a second run appends after an empty
-# line; QUELBEX_JOURNAL=off writes nothing; a journal that cannot be made leaves the calculator
-# working and says so on stderr at the end. Usage: journal.sh path/to/quelbex
+# line; a box that waits has every line in it already; QUELBEX_JOURNAL=off writes nothing; a
+# journal that cannot be made leaves the calculator working and says so on stderr at the end.
+# Usage: journal.sh path/to/quelbex
 set -uo pipefail
 source "$(dirname "$0")/lib.sh" journal "${1:-build/quelbex}"
 
@@ -70,6 +71,22 @@ second_run_appended() {  # an empty line, a header, the line of 7
   [ -z "${tail[0]}" ] && [[ ${tail[1]} =~ $header_pattern ]] && [ "${tail[2]}" = "$(line "" "7 ")" ]
 }
 check "a second run: an empty line, a header, its line" second_run_appended
+
+# --- a box that waits: every line is in the journal meanwhile -----------------------------------
+# A column of 999 figures pasted in add mode stops at the nearly-full box with 998 lines on the
+# tape. They are all in the journal while the box waits, and a kill -9 then loses none of them.
+start XDG_STATE_HOME="$work/pasted"
+keys A
+tm set-buffer -- "$(for _ in $(seq 999); do printf '1\n'; done)"
+tm paste-buffer -p -t "$session"
+wait_for "MAXIMUM TAPE ENTRIES"
+pasted="$work/pasted/quelbex/tape-$(TZ=UTC date +%F).txt"
+ones_in_journal() { grep -cxF "$(line "" "1 ")" "$pasted" 2>/dev/null; }
+check "the nearly-full box waits with all 998 pasted lines in the journal" \
+  test "$(ones_in_journal)" = 998
+pkill -KILL -P "$(tm display -p -t "$session" '#{pane_pid}')" -x quelbex
+wait_for "EXIT="
+check "and a kill -9 loses none of them" test "$(ones_in_journal)" = 998
 
 # --- XDG_STATE_HOME empty: under the home directory --------------------------------------------
 mkdir -p "$work/home"

@@ -37,6 +37,16 @@ wait_for() {  # wait_for TEXT [TENTHS]: up to 10 s for the text to appear on the
   return 1
 }
 
+clock_moves() {  # the time row changes within 3 s
+  local first
+  first=$(screen | sed -n 5p)
+  for _ in $(seq 30); do
+    sleep 0.1
+    [ "$first" != "$(screen | sed -n 5p)" ] && return 0
+  done
+  return 1
+}
+
 # Checks that stop the suite at the first failure, showing the screen.
 fail() {
   echo "$suite: $1"

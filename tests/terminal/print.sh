@@ -129,11 +129,12 @@ line "" "9 " >"$work/spool-expected"
 check "no QUELBEX_PRINTER: the job goes to lp" same_file "$work/spooled" "$work/spool-expected"
 
 # A spooler that refuses, then one that never answers: the same box each time, Esc gives the job
-# up, and at the end stderr says why, once for each reason.
+# up, and at the end stderr says why, once for each reason. While lp is waited on, the keyboard
+# is read: Enter is dropped, Esc ends the wait at once; the clock goes on.
 mkdir -p "$work/troubled"
 cat >"$work/troubled/lp" <<EOF
 #!/bin/sh
-echo \$\$ > "$work/troubled/pid"
+echo \$\$ >> "$work/troubled/pids"
 if [ -e "$work/troubled/hang" ]; then sleep 60; fi
 cat >/dev/null
 echo 'lp: Error - the printer is stopped' >&2
@@ -149,20 +150,38 @@ keys Enter
 check "Enter while it still refuses: the box again" wait_for "PRINTER NOT READY"
 keys Escape
 check "Esc: the box goes" no_box
+last_lp_ended() { ! ps -p "$(tail -n 1 "$work/troubled/pids")" >/dev/null; }
 touch "$work/troubled/hang"
+started=$(date +%s%N)
 keys P
-check "lp that never answers: no box before its 15 s are up" no_box
+sleep 2
+keys Enter
+sleep 2
+keys Enter
+check "lp that never answers: the clock goes on meanwhile" clock_moves
+check "no box before its 15 s are up" no_box
 check "then the box" wait_for "PRINTER NOT READY" 200
-check "and lp is ended and reaped" bash -c "! ps -p '$(cat "$work/troubled/pid")' >/dev/null"
+waited=$((($(date +%s%N) - started) / 1000000))
+check "the box 15 s after P, though Enter was typed meanwhile (${waited} ms)" \
+  test "$waited" -ge 14900 -a "$waited" -lt 16500
+check "and lp is ended and reaped" last_lp_ended
+check "Enter started no other lp" test "$(wc -l <"$work/troubled/pids")" -eq 3
 keys Escape
 check "Esc: the box goes" no_box
+keys P
+sleep 0.5
+keys Escape
+check "Esc while lp is waited on: the box at once" wait_for "PRINTER NOT READY" 20
+check "and lp is ended and reaped" last_lp_ended
+keys Escape
 keys Escape
 keys y
 wait_for "EXIT="
 check "Esc Y: exit 0" bash -c "tmux -S '$socket' capture-pane -p -t $session | grep -qx 'EXIT=0'"
 printf 'quelbex: the printer was not ready: %s\n' \
   "lp exited with status 1: lp: Error - the printer is stopped" \
-  "lp did not answer within 15 s" >"$work/troubled-expected"
+  "lp did not answer within 15 s" \
+  "lp had not answered when its wait was cut short" >"$work/troubled-expected"
 check "stderr: each reason, once" cmp -s "$work/troubled-run/stderr" "$work/troubled-expected"
 
 # --- a tape is never lost with its terminal --------------------------------------------------

@@ -60,15 +60,6 @@ check "frames light blue on black" bash -c "tmux -S '$socket' capture-pane -p -e
 check "date panel yellow on blue" bash -c "tmux -S '$socket' capture-pane -p -e -t $session | sed -n 3p | grep -q \$'\\e\\[93m\\e\\[44m      [0-9][0-9]-'"
 check "cursor parked on the entry" bash -c "test \"\$(tmux -S '$socket' display -p -t $session '#{cursor_x},#{cursor_y},#{cursor_flag}')\" = 41,6,1"
 
-clock_moves() {  # the time row changes within 3 s
-  local first
-  first=$(screen | sed -n 5p)
-  for _ in $(seq 30); do
-    sleep 0.1
-    [ "$first" != "$(screen | sed -n 5p)" ] && return 0
-  done
-  return 1
-}
 check "the clock moves" clock_moves
 
 # The time row shows the second it is, not the one before: looked at half-way through a second,
