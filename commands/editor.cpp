@@ -58,13 +58,11 @@ int edit_ceiling(const Machine& m) {
 // shows only the group being edited.
 void show_bar_line(Machine& m, Console& con) {
   const int line = bar_line(m);
-  con.set_cursor_visible(false);
-  if (line < m.review_floor) return print_at(con, 4, 24, blank_window_row);
-  con.move_cursor(4, 24);
-  con.print_text(tape_line_text(m.tape_code[line]));
-  con.print_text("    ");
-  con.move_cursor(4, 28);
-  show_value(m, con, m.tape_value[line], line_decimals(m, line, m.review_floor));
+  if (line < m.review_floor) {
+    con.set_cursor_visible(false);
+    return print_at(con, 4, 24, blank_window_row);
+  }
+  show_tape_line(m, con, 4, line);
 }
 
 // The highlighter bar across row 4; it covers the frame's marks on either side.
@@ -247,14 +245,12 @@ void correct_reference(Machine& m, Console& con, int line, double new_value) {
 }
 
 // Rows 2, 3 and 5 around the bar show the lines of the group being edited as the tape holds
-// them, with the group's decimals as they stand; rows for lines outside the group stay as they
-// are.
+// them, each with the decimals of its own group as they stand; rows with no line, or a line
+// before the group, stay as they are.
 void draw_lines_around_bar(Machine& m, Console& con) {
   for (const int row : {2, 3, 5}) {
     const int line = m.review_line - 5 + row;
-    if (line >= edit_floor(m) && line <= m.tape_count) {
-      draw_tape_line(m, con, row, line, m.review_floor);
-    }
+    if (line >= edit_floor(m) && line <= m.tape_count) draw_tape_line(m, con, row, line);
   }
 }
 
@@ -321,7 +317,7 @@ void move_bar_up(Machine& m, Console& con) {
   show_bar_line(m, con);  // the line leaves the bar in the window's colours
   --m.review_line;
   scroll_tape_window(m, con, CellScreen::scroll_down);
-  if (m.review_line - 3 >= floor) draw_tape_line(m, con, 2, m.review_line - 3, m.review_floor);
+  if (m.review_line - 3 >= floor) draw_tape_line(m, con, 2, m.review_line - 3);
   draw_bar(m, con);
   empty_new_number(m, con);
 }
@@ -336,7 +332,7 @@ void move_bar_down(Machine& m, Console& con) {
   show_bar_line(m, con);
   ++m.review_line;
   scroll_tape_window(m, con, CellScreen::scroll_up);
-  if (m.review_line <= m.tape_count) draw_tape_line(m, con, 5, m.review_line, m.review_floor);
+  if (m.review_line <= m.tape_count) draw_tape_line(m, con, 5, m.review_line);
   draw_bar(m, con);
   empty_new_number(m, con);
 }
@@ -354,7 +350,7 @@ void leave_editing(Machine& m, Console& con, const Box& edit_box) {
     const int line = m.tape_count - 5 + row;
     set_window_colours(m, con);
     print_at(con, row, 24, blank_window_row);
-    if (line >= floor) draw_tape_line(m, con, row, line, m.review_floor);
+    if (line >= floor) draw_tape_line(m, con, row, line);
   }
 
   close_box(con, edit_box);

@@ -144,6 +144,41 @@ TEST(TapeEditor, ACorrectionIsAsIfTheAmountHadBeenKeyed) {
   }
 }
 
+struct OwnGroupCase {
+  const char* name;
+  std::vector<std::string> keys;
+  std::string row4;
+  std::string row5;
+};
+
+// An amount that F2 adds right after a total opens the next group, with decimals of its own: the
+// editor, scrolling and a change of mode draw it so, beside the closed group with its decimals,
+// as P prints them.
+TEST(TapeEditor, EachLineIsDrawnWithTheDecimalsOfItsOwnGroup) {
+  const std::string f2{keys::f2};
+  const std::string f9{keys::f9};
+  const std::string esc{keys::esc};
+  const std::string up{keys::up};
+  const std::string down{keys::down};
+  const std::string tot = "TOT " + field("0.05-");
+  const std::string zero = "    " + field("0 ");
+  const OwnGroupCase cases[] = {
+      {"the editor's window", {"A5-Ty", f2, f9}, tot, zero},
+      {"leaving the editor", {"A5-Ty", f2, f9, esc}, tot, zero},
+      {"scrolling back and forth", {"1.25+2+3+4+Ty", f2, up, down}, "TOT " + field("10.25 "), zero},
+      {"out of hexadecimal mode", {"1.25+Ty", f2, "HM"}, "TOT " + field("1.25 "), zero},
+  };
+  for (const OwnGroupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calculator calc;
+    add_keys(calc, c.keys);
+    calc.run();
+    EXPECT_EQ(calc.text(4, 24, 22), c.row4);
+    EXPECT_EQ(calc.text(5, 24, 22), c.row5);
+    EXPECT_EQ(calc.m.tape_count, group_of_line(calc.m, calc.m.tape_count));  // a group of its own
+  }
+}
+
 // Editing from a view scrolled back starts from that view.
 TEST(TapeEditor, StartsFromAScrolledView) {
   Calculator edited;
@@ -482,10 +517,9 @@ std::string broken_edit_view(const Machine& m, const CellScreen& s) {
     }
     if (line < m.review_floor) continue;
     const double v = m.tape_value[line];
-    const std::string value =
-        m.hex_mode == 1
-            ? value_to_hex(v)
-            : format_picture(v, display_picture(line_decimals(m, line, m.review_floor)));
+    const std::string value = m.hex_mode == 1
+                                  ? value_to_hex(v)
+                                  : format_picture(v, display_picture(line_decimals(m, line)));
     const std::string expected = std::string(tape_line_text(m.tape_code[line])) + " " + value;
     if (s.text(row, 24, 22) != expected)
       return "row " + std::to_string(row) + " shows another value";
