@@ -21,7 +21,7 @@ void show_tape_line(Machine& m, Console& con, int row, int line) {
   con.move_cursor(row, 24);
   con.print_text(tape_line_text(code));
   con.print_text(" ");
-  show_value(m, con, m.tape_value[line], line_decimals(m, line));
+  show_value(m, con, m.tape_value[line], line_decimals(m, line), value_grouping(code));
 }
 
 void draw_tape_line(Machine& m, Console& con, int row, int line) {

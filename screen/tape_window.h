@@ -18,7 +18,7 @@ inline constexpr std::string_view blank_window_row = "                      ";
 // (CellScreen::scroll_down: row 2 becomes blank).
 void scroll_tape_window(Machine& m, Console& con, int direction);
 // Writes a line across a row of the window in the colours set: its label, the gap, and its value
-// with the decimals of its own group, wherever the view is.
+// with the decimals of its own group (wherever the view is), its digits grouped as its kind's.
 void show_tape_line(Machine& m, Console& con, int row, int line);
 // The same in the window's colours.
 void draw_tape_line(Machine& m, Console& con, int row, int line);

@@ -21,7 +21,7 @@ void set_field_colours(const Machine& m, Console& con) {
 
 }  // namespace
 
-void show_value(const Machine& m, Console& con, double v, int d) {
+void show_value(const Machine& m, Console& con, double v, int d, Grouping grouping) {
   if (m.hex_mode == 1) {
     HexText hex;
     value_to_hex(v, hex);
@@ -29,7 +29,7 @@ void show_value(const Machine& m, Console& con, double v, int d) {
     return;
   }
   PictureText text;
-  format_picture(v, display_picture(d), text);
+  format_picture(v, display_picture(d, grouping), text);
   con.print_text(text.view());
 }
 

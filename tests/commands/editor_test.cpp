@@ -517,9 +517,10 @@ std::string broken_edit_view(const Machine& m, const CellScreen& s) {
     }
     if (line < m.review_floor) continue;
     const double v = m.tape_value[line];
-    const std::string value = m.hex_mode == 1
-                                  ? value_to_hex(v)
-                                  : format_picture(v, display_picture(line_decimals(m, line)));
+    const std::string value =
+        m.hex_mode == 1 ? value_to_hex(v)
+                        : format_picture(v, display_picture(line_decimals(m, line),
+                                                            value_grouping(m.tape_code[line])));
     const std::string expected = std::string(tape_line_text(m.tape_code[line])) + " " + value;
     if (s.text(row, 24, 22) != expected)
       return "row " + std::to_string(row) + " shows another value";
