@@ -238,10 +238,10 @@ void correct_tape_line(Machine& m, Console& con, int line, double new_value, int
 }
 
 // A reference line takes the new number with the decimals it was keyed with; nothing holds it.
-void correct_reference(Machine& m, Console& con, int line, double new_value) {
-  journal_correction(m, con, line, edit_floor(m), new_value, m.entry_decimals);
-  m.tape_value[line] = new_value;
-  m.tape_decimals[line] = m.entry_decimals;
+void correct_reference(Machine& m, Console& con, int line, EntryAmount keyed) {
+  journal_correction(m, con, line, edit_floor(m), keyed.value, keyed.decimals);
+  m.tape_value[line] = keyed.value;
+  m.tape_decimals[line] = keyed.decimals;
 }
 
 // Rows 2, 3 and 5 around the bar show the lines of the group being edited as the tape holds
@@ -261,18 +261,26 @@ void redraw_after_change(Machine& m, Console& con) {
   show_bar_line(m, con);
 }
 
+// The new number for a line, with the sign of the key. Nothing keyed is 0: that is how a line is
+// deleted. An amount takes the number as "+" would have added it (in add mode, a number keyed
+// without a point in cents); a line that keeps its own decimals takes it as keyed.
+EntryAmount new_number_for(const Machine& m, int line, int sign) {
+  EntryAmount keyed =
+      lines_up_on_group_decimals(m.tape_code[line]) ? entry_amount(m) : entry_as_keyed(m);
+  keyed.value = sign * std::fabs(keyed.value);
+  if (keyed.value == 0) keyed.value = 0;  // a deleted line holds a plain zero
+  return keyed;
+}
+
 // + or -: the new number replaces the bar line, unless the total (or the sub-total, or the grand
 // total) that holds the line would no longer fit its field.
 void apply_change(Machine& m, Console& con, int sign) {
   const int line = bar_line(m);
-  // Nothing keyed is 0: that is how a line is deleted. A deleted line holds a plain zero. In add
-  // mode a number keyed without a point is in cents, as "+" would have added it.
-  const EntryAmount keyed = entry_amount(m);
-  double v = sign * std::fabs(keyed.value);
-  if (v == 0) v = 0;
+  const EntryAmount keyed = new_number_for(m, line, sign);
+  const double v = keyed.value;
 
   if (m.tape_code[line] == TapeCode::reference) {
-    correct_reference(m, con, line, v);
+    correct_reference(m, con, line, keyed);
     redraw_after_change(m, con);
     return empty_new_number(m, con);  // the bar stays on the line
   }

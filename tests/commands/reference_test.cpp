@@ -140,5 +140,56 @@ TEST(ReferenceLine, TheEditorChangesItAndNothingElse) {
                                             "CHG               7.125-  line 1, was 1001\n");
 }
 
+struct CorrectionCase {
+  const char* name;
+  std::vector<std::string> edit;  // after F9, whose bar holds the reference
+  double value;                   // of the reference afterwards
+  std::string shown;              // its value field on the window after Esc
+  std::string change;             // the journal's CHG line
+};
+
+// Add mode's cents are for amounts: a corrected reference takes the number as keyed, and shows
+// it with the decimals it was keyed with, its digits together. An amount still takes cents.
+TEST(ReferenceLine, ACorrectionInAddModeTakesTheNumberAsKeyed) {
+  const CorrectionCase cases[] = {
+      {"digits alone", {"777+"}, 777, "777 ", "CHG                 777   line 1, was 555\n"},
+      {"a point keyed", {"7.5+"}, 7.5, "7.5 ", "CHG                 7.5   line 1, was 555\n"},
+      {"a date",
+       {"20261213-"},
+       -20261213,
+       "20261213-",
+       "CHG            20261213-  line 1, was 555\n"},
+  };
+  for (const CorrectionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calculator calc;
+    calc.type("A555#100+").press(keys::f9);
+    add_keys(calc, c.edit);
+    calc.press(keys::esc).run();
+    const Machine& m = calc.m;
+    EXPECT_EQ(m.tape_value[1], c.value);
+    EXPECT_EQ(calc.text(4, 24, 22), "#   " + field(c.shown));
+    EXPECT_EQ(calc.text(5, 24, 22), "    " + field("1.00 "));
+    EXPECT_EQ(m.total, 1);
+    EXPECT_TRUE(calc.con.journal_port.text.ends_with(c.change)) << calc.con.journal_port.text;
+    EXPECT_TRUE(calc.con.tones.empty());
+  }
+
+  Calculator amount;
+  amount.type("A555#100+").press({keys::f9, keys::down}).type("250+").press(keys::esc).run();
+  EXPECT_EQ(amount.m.tape_value[2], 2.5);
+  EXPECT_EQ(amount.text(5, 24, 22), "    " + field("2.50 "));
+}
+
+// The bar shows the reference line with its label and its own decimals while it is changed.
+TEST(ReferenceLine, TheBarShowsItsLabel) {
+  Calculator calc;
+  std::string bar;
+  calc.type("12#5.25+").press(keys::f9).type("3+");
+  calc.look([&](const CellScreen& s) { bar = s.text(4, 24, 22); });
+  calc.press(keys::esc).run();
+  EXPECT_EQ(bar, "#   " + field("3 "));
+}
+
 }  // namespace
 }  // namespace quelbex::testing
