@@ -220,13 +220,15 @@ void correct_tape_line(Machine& m, Console& con, int line, double new_value, int
     m.running_decimals = decimals;
     m.group_decimals[m.group_start] = decimals;
     m.total = total;
+    show_total(m, con);
+    // The running sub-total holds the line only after the last SUB line; before it, the SUB line
+    // that follows changes, and the register stays as it is shown.
     if (sub.subtotal_line == 0) {
       m.subtotal = subtotal;
+      show_subtotal(m, con);
     } else {
       m.tape_value[sub.subtotal_line] = subtotal;
     }
-    // Both registers, so that they line up again should the group have gained decimals.
-    show_registers(m, con);
   } else {
     // The registers show zero after a total; the closed group's SUB and TOT lines change.
     m.tape_value[m.group_start - 1] = total;

@@ -33,12 +33,21 @@ void show_value(const Machine& m, Console& con, double v, int d, Grouping groupi
   con.print_text(text.view());
 }
 
-void show_registers(const Machine& m, Console& con) {
+void show_subtotal(const Machine& m, Console& con) {
   set_field_colours(m, con);
   con.move_cursor(subtotal_row, field_column);
   show_value(m, con, m.subtotal, m.running_decimals);
+}
+
+void show_total(const Machine& m, Console& con) {
+  set_field_colours(m, con);
   con.move_cursor(total_row, field_column);
   show_value(m, con, m.total, m.running_decimals);
+}
+
+void show_registers(const Machine& m, Console& con) {
+  show_subtotal(m, con);
+  show_total(m, con);
 }
 
 void show_memory(const Machine& m, Console& con) {

@@ -14,7 +14,9 @@ class Console;
 // as hexadecimal text in hexadecimal mode), in the current colours.
 void show_value(const Machine& m, Console& con, double v, int d,
                 Grouping grouping = Grouping::thousands);
-// The sub-total and the total at the group's decimals, in the mode in force.
+// The sub-total, the total, or both, at the group's decimals, in the mode in force.
+void show_subtotal(const Machine& m, Console& con);
+void show_total(const Machine& m, Console& con);
 void show_registers(const Machine& m, Console& con);
 // The memory at its own decimals, in the mode in force.
 void show_memory(const Machine& m, Console& con);

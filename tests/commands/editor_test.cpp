@@ -144,6 +144,37 @@ TEST(TapeEditor, ACorrectionIsAsIfTheAmountHadBeenKeyed) {
   }
 }
 
+struct RegistersCase {
+  const char* name;
+  std::string tape;
+  std::vector<std::string> edit;  // after F9
+  std::string subtotal;           // the sub-total display afterwards
+  std::string total;              // the total display
+};
+
+// A correction shows the total again, and the running sub-total only when the line is one of its
+// amounts (after the last SUB line). Before that SUB line the SUB line changes, and the sub-total
+// display stays as it was, the zero that S left included.
+TEST(TapeEditor, TheSubTotalIsShownOnlyWhenItHoldsTheLine) {
+  const std::string up{keys::up};
+  const std::string down{keys::down};
+  const RegistersCase cases[] = {
+      {"deleting the amount before the SUB line", "2.5+S", {"+"}, "0 ", "0.0 "},
+      {"before the SUB line, gaining decimals", "1+S5+", {up, "1.25+"}, "5 ", "6.25 "},
+      {"after the SUB line", "1+S5+", {down, "6.5+"}, "6.5 ", "7.5 "},
+  };
+  for (const RegistersCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calculator calc;
+    calc.type(c.tape).press(keys::f9);
+    add_keys(calc, c.edit);
+    calc.run();
+    EXPECT_EQ(calc.text(11, 3, 18), field(c.subtotal));
+    EXPECT_EQ(calc.text(16, 3, 18), field(c.total));
+    EXPECT_TRUE(calc.con.tones.empty());
+  }
+}
+
 struct OwnGroupCase {
   const char* name;
   std::vector<std::string> keys;
