@@ -58,13 +58,11 @@ int edit_ceiling(const Machine& m) {
 // shows only the group being edited.
 void show_bar_line(Machine& m, Console& con) {
   const int line = bar_line(m);
-  con.set_cursor_visible(false);
-  if (line < m.review_floor) return print_at(con, 4, 24, blank_window_row);
-  con.move_cursor(4, 24);
-  con.print_text(tape_line_text(m.tape_code[line]));
-  con.print_text("    ");
-  con.move_cursor(4, 28);
-  show_value(m, con, m.tape_value[line], line_decimals(m, line, m.review_floor));
+  if (line < m.review_floor) {
+    con.set_cursor_visible(false);
+    return print_at(con, 4, 24, blank_window_row);
+  }
+  show_tape_line(m, con, 4, line);
 }
 
 // The highlighter bar across row 4; it covers the frame's marks on either side.
@@ -222,13 +220,15 @@ void correct_tape_line(Machine& m, Console& con, int line, double new_value, int
     m.running_decimals = decimals;
     m.group_decimals[m.group_start] = decimals;
     m.total = total;
+    show_total(m, con);
+    // The running sub-total holds the line only after the last SUB line; before it, the SUB line
+    // that follows changes, and the register stays as it is shown.
     if (sub.subtotal_line == 0) {
       m.subtotal = subtotal;
+      show_subtotal(m, con);
     } else {
       m.tape_value[sub.subtotal_line] = subtotal;
     }
-    // Both registers, so that they line up again should the group have gained decimals.
-    show_registers(m, con);
   } else {
     // The registers show zero after a total; the closed group's SUB and TOT lines change.
     m.tape_value[m.group_start - 1] = total;
@@ -240,21 +240,19 @@ void correct_tape_line(Machine& m, Console& con, int line, double new_value, int
 }
 
 // A reference line takes the new number with the decimals it was keyed with; nothing holds it.
-void correct_reference(Machine& m, Console& con, int line, double new_value) {
-  journal_correction(m, con, line, edit_floor(m), new_value, m.entry_decimals);
-  m.tape_value[line] = new_value;
-  m.tape_decimals[line] = m.entry_decimals;
+void correct_reference(Machine& m, Console& con, int line, EntryAmount keyed) {
+  journal_correction(m, con, line, edit_floor(m), keyed.value, keyed.decimals);
+  m.tape_value[line] = keyed.value;
+  m.tape_decimals[line] = keyed.decimals;
 }
 
 // Rows 2, 3 and 5 around the bar show the lines of the group being edited as the tape holds
-// them, with the group's decimals as they stand; rows for lines outside the group stay as they
-// are.
+// them, each with the decimals of its own group as they stand; rows with no line, or a line
+// before the group, stay as they are.
 void draw_lines_around_bar(Machine& m, Console& con) {
   for (const int row : {2, 3, 5}) {
     const int line = m.review_line - 5 + row;
-    if (line >= edit_floor(m) && line <= m.tape_count) {
-      draw_tape_line(m, con, row, line, m.review_floor);
-    }
+    if (line >= edit_floor(m) && line <= m.tape_count) draw_tape_line(m, con, row, line);
   }
 }
 
@@ -265,18 +263,26 @@ void redraw_after_change(Machine& m, Console& con) {
   show_bar_line(m, con);
 }
 
+// The new number for a line, with the sign of the key. Nothing keyed is 0: that is how a line is
+// deleted. An amount takes the number as "+" would have added it (in add mode, a number keyed
+// without a point in cents); a line that keeps its own decimals takes it as keyed.
+EntryAmount new_number_for(const Machine& m, int line, int sign) {
+  EntryAmount keyed =
+      lines_up_on_group_decimals(m.tape_code[line]) ? entry_amount(m) : entry_as_keyed(m);
+  keyed.value = sign * std::fabs(keyed.value);
+  if (keyed.value == 0) keyed.value = 0;  // a deleted line holds a plain zero
+  return keyed;
+}
+
 // + or -: the new number replaces the bar line, unless the total (or the sub-total, or the grand
 // total) that holds the line would no longer fit its field.
 void apply_change(Machine& m, Console& con, int sign) {
   const int line = bar_line(m);
-  // Nothing keyed is 0: that is how a line is deleted. A deleted line holds a plain zero. In add
-  // mode a number keyed without a point is in cents, as "+" would have added it.
-  const EntryAmount keyed = entry_amount(m);
-  double v = sign * std::fabs(keyed.value);
-  if (v == 0) v = 0;
+  const EntryAmount keyed = new_number_for(m, line, sign);
+  const double v = keyed.value;
 
   if (m.tape_code[line] == TapeCode::reference) {
-    correct_reference(m, con, line, v);
+    correct_reference(m, con, line, keyed);
     redraw_after_change(m, con);
     return empty_new_number(m, con);  // the bar stays on the line
   }
@@ -321,7 +327,7 @@ void move_bar_up(Machine& m, Console& con) {
   show_bar_line(m, con);  // the line leaves the bar in the window's colours
   --m.review_line;
   scroll_tape_window(m, con, CellScreen::scroll_down);
-  if (m.review_line - 3 >= floor) draw_tape_line(m, con, 2, m.review_line - 3, m.review_floor);
+  if (m.review_line - 3 >= floor) draw_tape_line(m, con, 2, m.review_line - 3);
   draw_bar(m, con);
   empty_new_number(m, con);
 }
@@ -336,7 +342,7 @@ void move_bar_down(Machine& m, Console& con) {
   show_bar_line(m, con);
   ++m.review_line;
   scroll_tape_window(m, con, CellScreen::scroll_up);
-  if (m.review_line <= m.tape_count) draw_tape_line(m, con, 5, m.review_line, m.review_floor);
+  if (m.review_line <= m.tape_count) draw_tape_line(m, con, 5, m.review_line);
   draw_bar(m, con);
   empty_new_number(m, con);
 }
@@ -354,7 +360,7 @@ void leave_editing(Machine& m, Console& con, const Box& edit_box) {
     const int line = m.tape_count - 5 + row;
     set_window_colours(m, con);
     print_at(con, row, 24, blank_window_row);
-    if (line >= floor) draw_tape_line(m, con, row, line, m.review_floor);
+    if (line >= floor) draw_tape_line(m, con, row, line);
   }
 
   close_box(con, edit_box);

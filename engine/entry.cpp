@@ -58,6 +58,10 @@ EntryAmount entry_amount(const Machine& m) {
   if (m.add_mode && m.entry_keyed_digits && m.entry_has_point == 0) {
     return {entry_value(m) / 100, 2};
   }
+  return entry_as_keyed(m);
+}
+
+EntryAmount entry_as_keyed(const Machine& m) {
   return {entry_value(m), m.entry_decimals};
 }
 

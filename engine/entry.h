@@ -32,5 +32,7 @@ struct EntryAmount {
   int decimals;
 };
 EntryAmount entry_amount(const Machine& m);
+// The number as keyed, never in cents: what a line that keeps its own decimals takes.
+EntryAmount entry_as_keyed(const Machine& m);
 
 }  // namespace quelbex

@@ -62,7 +62,7 @@ void journal_new_lines(Machine& m, Console& con) {
 void journal_correction(Machine& m, Console& con, int line, int group, double new_value,
                         int decimals) {
   journal_new_lines(m, con);
-  const PrintedLine now = printed_line(m, TapeCode::amount, new_value, decimals);
+  const PrintedLine now = printed_line(m, m.tape_code[line], new_value, decimals);
   const PrintedLine was = printed_line(m, line, group);
   Entry entry;
   entry.add("CHG  ").add(now.value_field()).add("  line ").add(line).add(", was ");

@@ -19,16 +19,24 @@ constexpr char grand_total = static_cast<char>(TapeCode::grand_total);
 // Whose decimals a line is shown with: those of its total group, which grow as the group gains
 // decimals, or its own, as it was made.
 enum class Decimals { group, own };
+constexpr Decimals group = Decimals::group;
+constexpr Decimals own = Decimals::own;
+
+// How a line's value is written: an amount or a result in thousands, a reference (an invoice
+// number, a date) with its digits together.
+constexpr Grouping thousands = Grouping::thousands;
+constexpr Grouping plain = Grouping::none;
 
 // What records tape lines (an operation, or none for the lines that stand alone), the key that
-// does (for an amount, + among others), whose decimals they show, and the code and label of each
-// line in the order they are recorded: first operand, second operand, result. A label is empty
-// where no line is recorded; a function's second operand, which it never records, has the code
-// of an amount.
+// does (for an amount, + among others), whose decimals they show, how their digits are grouped,
+// and the code and label of each line in the order they are recorded: first operand, second
+// operand, result. A label is empty where no line is recorded; a function's second operand,
+// which it never records, has the code of an amount.
 struct Row {
   Operation operation;
   std::string_view key;
   Decimals decimals;
+  Grouping grouping;
   std::array<char, 3> codes;
   std::array<std::string_view, 3> labels;
 };
@@ -37,21 +45,21 @@ struct Row {
 // records it or tells it apart.
 // clang-format off
 constexpr Row table[] = {
-//   what records the lines  key  decimals         codes                labels
-    {Operation::none,        "+", Decimals::group, {amount},            {"   "}},
-    {Operation::none,        "S", Decimals::group, {subtotal},          {"SUB"}},
-    {Operation::none,        "T", Decimals::group, {total},             {"TOT"}},
-    {Operation::none,        "#", Decimals::own,   {reference},         {"#  "}},
-    {Operation::none,        "G", Decimals::own,   {grand_total},       {"GT "}},
-    {Operation::multiply,    "*", Decimals::own,   {'A', 'B', 'C'},     {"MU ", "MU*", "MU="}},
-    {Operation::divide,      "/", Decimals::own,   {'D', 'E', 'F'},     {"DI ", "DI/", "DI="}},
-    {Operation::power,       "X", Decimals::own,   {'I', 'J', 'K'},     {"EX ", "EX*", "EX="}},
-    {Operation::percent,     "%", Decimals::own,   {'X', 'Y', 'Z'},     {"%  ", "%OF", "% ="}},
-    {Operation::square_root, "Q", Decimals::own,   {'G', amount, 'H'},  {"SQ ", "",    "SQ="}},
-    {Operation::cosine,      "O", Decimals::own,   {'N', amount, 'O'},  {"CO ", "",    "CO="}},
-    {Operation::sine,        "I", Decimals::own,   {'P', amount, 'Q'},  {"SI ", "",    "SI="}},
-    {Operation::tangent,     "N", Decimals::own,   {'R', amount, 'U'},  {"TN ", "",    "TN="}},
-    {Operation::arctangent,  "R", Decimals::own,   {'V', amount, 'W'},  {"AR ", "",    "AR="}},
+//   what records the lines  key  decimals digits     codes                labels
+    {Operation::none,        "+", group,   thousands, {amount},            {"   "}},
+    {Operation::none,        "S", group,   thousands, {subtotal},          {"SUB"}},
+    {Operation::none,        "T", group,   thousands, {total},             {"TOT"}},
+    {Operation::none,        "#", own,     plain,     {reference},         {"#  "}},
+    {Operation::none,        "G", own,     thousands, {grand_total},       {"GT "}},
+    {Operation::multiply,    "*", own,     thousands, {'A', 'B', 'C'},     {"MU ", "MU*", "MU="}},
+    {Operation::divide,      "/", own,     thousands, {'D', 'E', 'F'},     {"DI ", "DI/", "DI="}},
+    {Operation::power,       "X", own,     thousands, {'I', 'J', 'K'},     {"EX ", "EX*", "EX="}},
+    {Operation::percent,     "%", own,     thousands, {'X', 'Y', 'Z'},     {"%  ", "%OF", "% ="}},
+    {Operation::square_root, "Q", own,     thousands, {'G', amount, 'H'},  {"SQ ", "",    "SQ="}},
+    {Operation::cosine,      "O", own,     thousands, {'N', amount, 'O'},  {"CO ", "",    "CO="}},
+    {Operation::sine,        "I", own,     thousands, {'P', amount, 'Q'},  {"SI ", "",    "SI="}},
+    {Operation::tangent,     "N", own,     thousands, {'R', amount, 'U'},  {"TN ", "",    "TN="}},
+    {Operation::arctangent,  "R", own,     thousands, {'V', amount, 'W'},  {"AR ", "",    "AR="}},
 };
 // clang-format on
 
@@ -107,6 +115,11 @@ std::string_view tape_line_text(TapeCode code) {
 bool lines_up_on_group_decimals(TapeCode code) {
   const Found found = find_code(code);
   return found.row != nullptr && found.row->decimals == Decimals::group;
+}
+
+Grouping value_grouping(TapeCode code) {
+  const Found found = find_code(code);
+  return found.row != nullptr ? found.row->grouping : Grouping::thousands;
 }
 
 }  // namespace quelbex

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "engine/pictures.h"
+
 namespace quelbex {
 
 // The operations. Multiply, divide, power and percent record their first operand and wait for
@@ -49,5 +51,9 @@ std::string_view tape_line_text(TapeCode code);
 // True for amounts, sub-totals and totals, which line up on the decimals of their total group;
 // the lines of an operation, references and grand totals keep their own.
 bool lines_up_on_group_decimals(TapeCode code);
+
+// How a line's value groups its integer digits: in thousands, but for a reference, whose number
+// (an invoice, a date) is not an amount and keeps its digits together.
+Grouping value_grouping(TapeCode code);
 
 }  // namespace quelbex

@@ -22,6 +22,25 @@ constexpr std::array<std::string_view, 13> print_pictures{
     "########,.########-", "#######,.#########-", "######,.##########-", "#####,.###########-",
     "####,.############-"};
 
+// The same pictures with "#" for ",": as many integer positions, no separators.
+template <std::size_t width>
+using PlainPictures = std::array<std::array<char, width>, 13>;
+
+template <std::size_t width>
+constexpr PlainPictures<width> without_separators(
+    const std::array<std::string_view, 13>& pictures) {
+  PlainPictures<width> plain{};
+  for (std::size_t d = 0; d < pictures.size(); ++d) {
+    for (std::size_t i = 0; i < width; ++i) {
+      plain[d][i] = pictures[d][i] == ',' ? '#' : pictures[d][i];
+    }
+  }
+  return plain;
+}
+
+constexpr PlainPictures<18> plain_display_pictures = without_separators<18>(display_pictures);
+constexpr PlainPictures<19> plain_print_pictures = without_separators<19>(print_pictures);
+
 constexpr std::array<std::string_view, 13> entry_pictures{
     "#############-", "###########.#-", "##########.##-", "#########.###-", "########.####-",
     "#######.#####-", "######.######-", "#####.#######-", "####.########-", "###.#########-",
@@ -155,11 +174,19 @@ void overflow_text(double v, std::size_t width, PictureText& text) {
 
 }  // namespace
 
-std::string_view display_picture(int d) {
-  return display_pictures[picture_index(d)];
+std::string_view display_picture(int d, Grouping grouping) {
+  const std::size_t i = picture_index(d);
+  if (grouping == Grouping::none) {
+    return {plain_display_pictures[i].data(), plain_display_pictures[i].size()};
+  }
+  return display_pictures[i];
 }
-std::string_view print_picture(int d) {
-  return print_pictures[picture_index(d)];
+std::string_view print_picture(int d, Grouping grouping) {
+  const std::size_t i = picture_index(d);
+  if (grouping == Grouping::none) {
+    return {plain_print_pictures[i].data(), plain_print_pictures[i].size()};
+  }
+  return print_pictures[i];
 }
 std::string_view entry_picture(int d) {
   return entry_pictures[picture_index(d)];

@@ -21,11 +21,17 @@ struct PictureText {
 std::string format_picture(double v, std::string_view picture);
 void format_picture(double v, std::string_view picture, PictureText& text);
 
+// Whether a value's integer digits are grouped in thousands: amounts and results are; a
+// reference (an invoice number, a date) keeps its digits together.
+enum class Grouping { thousands, none };
+
 // The pictures of the program, by number of decimals d (0 to 12; other d are taken as the
-// nearest of these).
-std::string_view display_picture(int d);  // 18 characters: the value fields and tape window
-std::string_view print_picture(int d);    // 19 characters: the printed tape
-std::string_view entry_picture(int d);    // 14 characters: a result carried into the entry
-std::string_view result_picture();        // 26 characters: the analysis of a result
+// nearest of these). Without grouping, the "," of a picture is one more plain integer position.
+// 18 characters: the value fields and tape window.
+std::string_view display_picture(int d, Grouping grouping = Grouping::thousands);
+// 19 characters: the printed tape.
+std::string_view print_picture(int d, Grouping grouping = Grouping::thousands);
+std::string_view entry_picture(int d);  // 14 characters: a result carried into the entry
+std::string_view result_picture();      // 26 characters: the analysis of a result
 
 }  // namespace quelbex

@@ -35,7 +35,7 @@ PrintedLine printed_line(const Machine& m, TapeCode code, double value, int deci
     append(out, hex.view());
   } else {
     PictureText field;
-    format_picture(value, print_picture(decimals), field);
+    format_picture(value, print_picture(decimals, value_grouping(code)), field);
     append(out, field.view());
   }
   return out;

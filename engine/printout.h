@@ -27,7 +27,8 @@ struct PrintedLine {
 // Line `line` in the print layout, its amounts, sub-totals and totals with the decimals of the
 // total group that starts at `group`.
 PrintedLine printed_line(const Machine& m, int line, int group);
-// A line of the given code and value in the print layout, its value at `decimals`.
+// A line of the given code and value in the print layout, its value at `decimals`, its digits
+// grouped as the code's are.
 PrintedLine printed_line(const Machine& m, TapeCode code, double value, int decimals);
 
 // The printout of the whole tape, as P prints it, goes out in steps: a text, and a line end

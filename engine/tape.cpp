@@ -24,6 +24,17 @@ int line_decimals(const Machine& m, int line, int group) {
   return m.tape_decimals[line];
 }
 
+int line_decimals(const Machine& m, int line) {
+  return line_decimals(m, line, group_of_line(m, line));
+}
+
+int group_of_line(const Machine& m, int line) {
+  if (line >= m.group_start) return m.group_start;  // the open group has no TOT line yet
+  int before = line - 1;
+  while (before >= 1 && m.tape_code[before] != TapeCode::total) --before;
+  return before + 1;
+}
+
 int group_in_view(const Machine& m) {
   return m.total_taken == 1 ? m.previous_group_start : m.group_start;
 }

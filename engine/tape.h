@@ -21,6 +21,12 @@ void append_tape_line(Machine& m, double value, TapeCode code, int decimals);
 // that is on display: amounts, sub-totals and totals line up on the group's decimals, operation
 // lines keep their own.
 int line_decimals(const Machine& m, int line, int group);
+// The same with the decimals of the line's own group, wherever it is shown.
+int line_decimals(const Machine& m, int line);
+
+// The first line of the total group that holds a line: the line after the TOT line before it, or
+// line 1. A TOT line belongs to the group it closes.
+int group_of_line(const Machine& m, int line);
 
 // Closes the current total group after its T line: the next amounts start a group of their own.
 void close_total_group(Machine& m);

@@ -15,18 +15,23 @@ void scroll_tape_window(Machine& m, Console& con, int direction) {
   con.scroll_window(direction, 2, 5, 24, 45, attribute_of(m.colours.display_colour, 0));
 }
 
-void draw_tape_line(Machine& m, Console& con, int row, int line, int group) {
+void show_tape_line(Machine& m, Console& con, int row, int line) {
+  const TapeCode code = m.tape_code[line];
   con.set_cursor_visible(false);
-  con.set_colours(m.colours.display_colour, 0);
   con.move_cursor(row, 24);
-  con.print_text(tape_line_text(m.tape_code[line]));
-  con.move_cursor(row, 28);
-  show_value(m, con, m.tape_value[line], line_decimals(m, line, group));
+  con.print_text(tape_line_text(code));
+  con.print_text(" ");
+  show_value(m, con, m.tape_value[line], line_decimals(m, line), value_grouping(code));
+}
+
+void draw_tape_line(Machine& m, Console& con, int row, int line) {
+  con.set_colours(m.colours.display_colour, 0);
+  show_tape_line(m, con, row, line);
 }
 
 void show_new_tape_line(Machine& m, Console& con) {
   scroll_tape_window(m, con, CellScreen::scroll_up);
-  draw_tape_line(m, con, 5, m.tape_count, m.group_start);
+  draw_tape_line(m, con, 5, m.tape_count);
 }
 
 void record_tape_line(Machine& m, Console& con, double value, TapeCode code, int decimals) {
@@ -43,7 +48,7 @@ void redraw_tape_window(Machine& m, Console& con) {
   const int group = group_in_view(m);
   for (int row = 2; row <= 5; ++row) {
     const int line = m.tape_count - 5 + row;
-    if (line >= group && line >= 1) draw_tape_line(m, con, row, line, group);
+    if (line >= group && line >= 1) draw_tape_line(m, con, row, line);
   }
 }
 
@@ -68,7 +73,7 @@ void scroll_back_by(Machine& m, Console& con, int lines) {
     if (lines_before_view(m) <= 0) return error_beep(con);
     --m.review_line;
     scroll_tape_window(m, con, CellScreen::scroll_down);
-    draw_tape_line(m, con, 2, m.review_line - (window_lines - 1), m.review_floor);
+    draw_tape_line(m, con, 2, m.review_line - (window_lines - 1));
   }
 }
 
@@ -77,7 +82,7 @@ void scroll_forward_by(Machine& m, Console& con, int lines) {
     if (m.review_line == 0 || m.review_line >= m.tape_count) return error_beep(con);
     ++m.review_line;
     scroll_tape_window(m, con, CellScreen::scroll_up);
-    draw_tape_line(m, con, 5, m.review_line, m.review_floor);
+    draw_tape_line(m, con, 5, m.review_line);
   }
 }
 

@@ -17,8 +17,11 @@ inline constexpr std::string_view blank_window_row = "                      ";
 // Moves the window's contents one row up (CellScreen::scroll_up: row 5 becomes blank) or down
 // (CellScreen::scroll_down: row 2 becomes blank).
 void scroll_tape_window(Machine& m, Console& con, int direction);
-// Draws a line's label and value onto a row, with the decimals of the group starting at `group`.
-void draw_tape_line(Machine& m, Console& con, int row, int line, int group);
+// Writes a line across a row of the window in the colours set: its label, the gap, and its value
+// with the decimals of its own group (wherever the view is), its digits grouped as its kind's.
+void show_tape_line(Machine& m, Console& con, int row, int line);
+// The same in the window's colours.
+void draw_tape_line(Machine& m, Console& con, int row, int line);
 // Shows the line just appended on the bottom row, the older ones moving up.
 void show_new_tape_line(Machine& m, Console& con);
 // Appends a line to the tape and shows it so.

@@ -21,7 +21,7 @@ void set_field_colours(const Machine& m, Console& con) {
 
 }  // namespace
 
-void show_value(const Machine& m, Console& con, double v, int d) {
+void show_value(const Machine& m, Console& con, double v, int d, Grouping grouping) {
   if (m.hex_mode == 1) {
     HexText hex;
     value_to_hex(v, hex);
@@ -29,16 +29,25 @@ void show_value(const Machine& m, Console& con, double v, int d) {
     return;
   }
   PictureText text;
-  format_picture(v, display_picture(d), text);
+  format_picture(v, display_picture(d, grouping), text);
   con.print_text(text.view());
 }
 
-void show_registers(const Machine& m, Console& con) {
+void show_subtotal(const Machine& m, Console& con) {
   set_field_colours(m, con);
   con.move_cursor(subtotal_row, field_column);
   show_value(m, con, m.subtotal, m.running_decimals);
+}
+
+void show_total(const Machine& m, Console& con) {
+  set_field_colours(m, con);
   con.move_cursor(total_row, field_column);
   show_value(m, con, m.total, m.running_decimals);
+}
+
+void show_registers(const Machine& m, Console& con) {
+  show_subtotal(m, con);
+  show_total(m, con);
 }
 
 void show_memory(const Machine& m, Console& con) {

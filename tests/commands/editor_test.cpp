@@ -144,6 +144,72 @@ TEST(TapeEditor, ACorrectionIsAsIfTheAmountHadBeenKeyed) {
   }
 }
 
+struct RegistersCase {
+  const char* name;
+  std::string tape;
+  std::vector<std::string> edit;  // after F9
+  std::string subtotal;           // the sub-total display afterwards
+  std::string total;              // the total display
+};
+
+// A correction shows the total again, and the running sub-total only when the line is one of its
+// amounts (after the last SUB line). Before that SUB line the SUB line changes, and the sub-total
+// display stays as it was, the zero that S left included.
+TEST(TapeEditor, TheSubTotalIsShownOnlyWhenItHoldsTheLine) {
+  const std::string up{keys::up};
+  const std::string down{keys::down};
+  const RegistersCase cases[] = {
+      {"deleting the amount before the SUB line", "2.5+S", {"+"}, "0 ", "0.0 "},
+      {"before the SUB line, gaining decimals", "1+S5+", {up, "1.25+"}, "5 ", "6.25 "},
+      {"after the SUB line", "1+S5+", {down, "6.5+"}, "6.5 ", "7.5 "},
+  };
+  for (const RegistersCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calculator calc;
+    calc.type(c.tape).press(keys::f9);
+    add_keys(calc, c.edit);
+    calc.run();
+    EXPECT_EQ(calc.text(11, 3, 18), field(c.subtotal));
+    EXPECT_EQ(calc.text(16, 3, 18), field(c.total));
+    EXPECT_TRUE(calc.con.tones.empty());
+  }
+}
+
+struct OwnGroupCase {
+  const char* name;
+  std::vector<std::string> keys;
+  std::string row4;
+  std::string row5;
+};
+
+// An amount that F2 adds right after a total opens the next group, with decimals of its own: the
+// editor, scrolling and a change of mode draw it so, beside the closed group with its decimals,
+// as P prints them.
+TEST(TapeEditor, EachLineIsDrawnWithTheDecimalsOfItsOwnGroup) {
+  const std::string f2{keys::f2};
+  const std::string f9{keys::f9};
+  const std::string esc{keys::esc};
+  const std::string up{keys::up};
+  const std::string down{keys::down};
+  const std::string tot = "TOT " + field("0.05-");
+  const std::string zero = "    " + field("0 ");
+  const OwnGroupCase cases[] = {
+      {"the editor's window", {"A5-Ty", f2, f9}, tot, zero},
+      {"leaving the editor", {"A5-Ty", f2, f9, esc}, tot, zero},
+      {"scrolling back and forth", {"1.25+2+3+4+Ty", f2, up, down}, "TOT " + field("10.25 "), zero},
+      {"out of hexadecimal mode", {"1.25+Ty", f2, "HM"}, "TOT " + field("1.25 "), zero},
+  };
+  for (const OwnGroupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calculator calc;
+    add_keys(calc, c.keys);
+    calc.run();
+    EXPECT_EQ(calc.text(4, 24, 22), c.row4);
+    EXPECT_EQ(calc.text(5, 24, 22), c.row5);
+    EXPECT_EQ(calc.m.tape_count, group_of_line(calc.m, calc.m.tape_count));  // a group of its own
+  }
+}
+
 // Editing from a view scrolled back starts from that view.
 TEST(TapeEditor, StartsFromAScrolledView) {
   Calculator edited;
@@ -483,9 +549,9 @@ std::string broken_edit_view(const Machine& m, const CellScreen& s) {
     if (line < m.review_floor) continue;
     const double v = m.tape_value[line];
     const std::string value =
-        m.hex_mode == 1
-            ? value_to_hex(v)
-            : format_picture(v, display_picture(line_decimals(m, line, m.review_floor)));
+        m.hex_mode == 1 ? value_to_hex(v)
+                        : format_picture(v, display_picture(line_decimals(m, line),
+                                                            value_grouping(m.tape_code[line])));
     const std::string expected = std::string(tape_line_text(m.tape_code[line])) + " " + value;
     if (s.text(row, 24, 22) != expected)
       return "row " + std::to_string(row) + " shows another value";

@@ -22,11 +22,13 @@ struct ReferenceCase {
   double total;       // what the registers hold: the amounts alone
 };
 
-// # writes the entry as it was keyed, with its own decimals and sign, adds it to nothing, and
-// empties the entry.
+// # writes the entry as it was keyed, with its own decimals and sign and no thousands separators,
+// adds it to nothing, and empties the entry.
 TEST(ReferenceLine, KeepsTheNumberAsKeyed) {
   const ReferenceCase cases[] = {
-      {"a whole number", "1001#", 1001, 0, "1,001 ", 0},
+      {"a whole number", "1001#", 1001, 0, "1001 ", 0},
+      {"a date", "20261213#", 20261213, 0, "20261213 ", 0},
+      {"an invoice number with decimals and a minus", "-10231.50#", -10231.5, 2, "10231.50-", 0},
       {"decimals as keyed", "12.50#", 12.5, 2, "12.50 ", 0},
       {"a minus keyed first", "-7#", -7, 0, "7-", 0},
       {"a lone point is 0", ".#", 0, 0, "0 ", 0},
@@ -107,14 +109,15 @@ TEST(ReferenceLine, AfterATotalTheClosedGroupLeavesTheWindow) {
   EXPECT_EQ(calc.m.total_taken, 0);
 }
 
-// On paper and in the journal the line reads "#", in the usual layout, no blank lines around it.
+// On paper and in the journal the line reads "#", in the usual layout, no blank lines around it,
+// its digits together while an amount's are grouped.
 TEST(ReferenceLine, PrintedAndJournaled) {
   Calculator calc;
-  calc.type("1001#12.5+-3.25#P").run();
+  calc.type("10231#1234.5+-3.25#P").run();
   EXPECT_EQ(calc.con.printer_port.bytes,
-            printed("#  ", "1,001 ") + printed("   ", "12.5 ") + printed("#  ", "3.25-"));
+            printed("#  ", "10231 ") + printed("   ", "1,234.5 ") + printed("#  ", "3.25-"));
   EXPECT_EQ(calc.con.journal_port.text,
-            line("#  ", "1,001 ") + line("   ", "12.5 ") + line("#  ", "3.25-"));
+            line("#  ", "10231 ") + line("   ", "1,234.5 ") + line("#  ", "3.25-"));
 }
 
 // F9 stops on a reference line: the new number replaces it with its own decimals and sign, the
@@ -132,9 +135,50 @@ TEST(ReferenceLine, TheEditorChangesItAndNothingElse) {
   EXPECT_EQ(calc.text(3, 24, 22), "#   " + field("7.125-"));
   EXPECT_EQ(calc.text(4, 24, 22), "    " + field("5.0 "));
   EXPECT_TRUE(calc.con.tones.empty());
-  EXPECT_EQ(calc.con.journal_port.text, line("#  ", "1,001 ") + line("   ", "5 ") +
+  EXPECT_EQ(calc.con.journal_port.text, line("#  ", "1001 ") + line("   ", "5 ") +
                                             line("   ", "2.5 ") +
-                                            "CHG               7.125-  line 1, was 1,001\n");
+                                            "CHG               7.125-  line 1, was 1001\n");
+}
+
+struct CorrectionCase {
+  const char* name;
+  std::vector<std::string> edit;  // after F9, whose bar holds the reference
+  double value;                   // of the reference afterwards
+  std::string shown;              // its value field on the window after Esc
+  std::string change;             // the journal's CHG line
+};
+
+// Add mode's cents are for amounts: a corrected reference takes the number as keyed, and shows
+// it with the decimals it was keyed with, its digits together. An amount still takes cents.
+TEST(ReferenceLine, ACorrectionInAddModeTakesTheNumberAsKeyed) {
+  const CorrectionCase cases[] = {
+      {"digits alone", {"777+"}, 777, "777 ", "CHG                 777   line 1, was 555\n"},
+      {"a point keyed", {"7.5+"}, 7.5, "7.5 ", "CHG                 7.5   line 1, was 555\n"},
+      {"a date",
+       {"20261213-"},
+       -20261213,
+       "20261213-",
+       "CHG            20261213-  line 1, was 555\n"},
+  };
+  for (const CorrectionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calculator calc;
+    calc.type("A555#100+").press(keys::f9);
+    add_keys(calc, c.edit);
+    calc.press(keys::esc).run();
+    const Machine& m = calc.m;
+    EXPECT_EQ(m.tape_value[1], c.value);
+    EXPECT_EQ(calc.text(4, 24, 22), "#   " + field(c.shown));
+    EXPECT_EQ(calc.text(5, 24, 22), "    " + field("1.00 "));
+    EXPECT_EQ(m.total, 1);
+    EXPECT_TRUE(calc.con.journal_port.text.ends_with(c.change)) << calc.con.journal_port.text;
+    EXPECT_TRUE(calc.con.tones.empty());
+  }
+
+  Calculator amount;
+  amount.type("A555#100+").press({keys::f9, keys::down}).type("250+").press(keys::esc).run();
+  EXPECT_EQ(amount.m.tape_value[2], 2.5);
+  EXPECT_EQ(amount.text(5, 24, 22), "    " + field("2.50 "));
 }
 
 // The bar shows the reference line with its label and its own decimals while it is changed.

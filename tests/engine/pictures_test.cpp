@@ -20,6 +20,8 @@ std::vector<std::string_view> all_pictures() {
   for (int d = 0; d <= 12; ++d) {
     pictures.push_back(display_picture(d));
     pictures.push_back(print_picture(d));
+    pictures.push_back(display_picture(d, Grouping::none));
+    pictures.push_back(print_picture(d, Grouping::none));
     pictures.push_back(entry_picture(d));
   }
   pictures.push_back(result_picture());
@@ -76,6 +78,10 @@ TEST(FormatPicture, Examples) {
       // A value that rounds to zero shows no minus sign.
       {-0.001, display_picture(2), blanks(13) + "0.00 "},
       {-0.0, display_picture(0), "                0 "},
+      // Without grouping (a reference): the same field, the digits together.
+      {20261213, display_picture(0, Grouping::none), blanks(9) + "20261213 "},
+      {-10231.5, print_picture(1, Grouping::none), blanks(11) + "10231.5-"},
+      {1234567890123, display_picture(0, Grouping::none), blanks(4) + "1234567890123 "},
       // Entry pictures: no separators; at 12 decimals there is no integer position at all.
       {0.5, entry_picture(12), ".500000000000 "},
       {-0.333333, entry_picture(6), "     0.333333-"},

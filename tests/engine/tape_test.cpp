@@ -76,6 +76,20 @@ TEST(TapeStore, AppendingKeepsWhatEachKindOfLineNeeds) {
             (std::vector<int>{1, 2, 3, 2}));
 }
 
+// Each line belongs to the group that its TOT line closes, the TOT line included; lines after the
+// last TOT line to the open group. So a line shows its own group's decimals wherever it is seen.
+TEST(TapeStore, TheGroupOfEachLine) {
+  Calculator calc;
+  calc.type("1.5+2+T").press("y").type("3+S4+T").press("y").type("5+").run();
+  const Machine& m = calc.m;
+  // 1.5, 2, SUB, TOT | 3, SUB, 4, SUB, TOT | 5
+  std::vector<int> groups;
+  for (int line = 1; line <= m.tape_count; ++line) groups.push_back(group_of_line(m, line));
+  EXPECT_EQ(groups, (std::vector{1, 1, 1, 1, 5, 5, 5, 5, 5, 10}));
+  EXPECT_EQ(line_decimals(m, 4), 1);
+  EXPECT_EQ(line_decimals(m, 9), 0);
+}
+
 TEST(TapeStore, NothingIsWrittenPastTheLastLine) {
   Machine m;
   for (int i = 0; i < tape_capacity + 5; ++i) append_tape_line(m, i, TapeCode::amount, 1);

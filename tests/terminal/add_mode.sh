@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Add mode in a real terminal: A shows " ADD" left of the entry, 1234 + adds 12.34 and 5 + adds
-# 0.05, A again takes it away; --add-mode starts with it on. Usage: add_mode.sh path/to/quelbex
+# 0.05, A again takes it away; --add-mode starts with it on; a reference corrected in it takes
+# the number as keyed. Usage: add_mode.sh path/to/quelbex
 set -euo pipefail
 source "$(dirname "$0")/lib.sh" add_mode "${1:-build/quelbex}"
 
@@ -44,4 +45,20 @@ expect_row 7 "│ ADD              0   │" "--add-mode starts with ADD"
 tm send-keys -t "$session" -l "5+"
 settle
 expect_row 5 "│                 0.05 │" "and in cents"
+
+# Cents are for amounts: a reference corrected in add mode takes the number as keyed.
+start --add-mode
+tm send-keys -t "$session" -l "555#100+"
+settle
+tm send-keys -t "$session" F9
+settle
+expect_row 4 "┤#                 555 ├" "the bar holds the reference"
+tm send-keys -t "$session" -l "777+"
+settle
+tm send-keys -t "$session" Escape
+settle
+expect_row 4 "┤#                 777 ├" "the corrected reference, as keyed"
+expect_row 5 "│                 1.00 │" "the amount after it, in cents"
+grep -qF "CHG                 777   line 1, was 555" "$work"/state/quelbex/tape-*.txt ||
+  fail "the journal's CHG line: $(cat "$work"/state/quelbex/tape-*.txt)"
 echo "add_mode: passed"

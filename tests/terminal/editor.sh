@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The tape editor in a real terminal: 10, 20 and 30 added, F9, 25 + corrects 20 and the total
 # becomes 65; the bar's colours, the cursor, and the window after Esc; then a correction in a
-# group just closed by a total. Usage: editor.sh path/to/quelbex
+# group just closed by a total, and one before a sub-total. Usage: editor.sh path/to/quelbex
 set -euo pipefail
 source "$(dirname "$0")/lib.sh" editor "${1:-build/quelbex}"
 
@@ -58,5 +58,21 @@ expect_row 3 "│                   30 │" "the closed group after Esc"
 expect_row 4 "┤SUB                40 ├" "the SUB line is corrected"
 expect_row 5 "│TOT                40 │" "the TOT line is corrected"
 expect_row 16 "│                0 │" "the total display keeps zero"
+
+# A correction before the last SUB line changes that line and the total, not the sub-total display.
+tm send-keys -t "$session" -l "2.5+S"
+settle
+expect_row 11 "│                0 │" "S shows the zero text"
+tm send-keys -t "$session" F9
+settle
+expect_row 4 "┤                  2.5 ├" "the bar holds 2.5"
+tm send-keys -t "$session" -l "+"
+settle
+expect_row 4 "┤                  0.0 ├" "+ with nothing keyed deletes 2.5"
+expect_row 5 "│SUB               0.0 │" "the SUB line is corrected"
+expect_row 16 "│              0.0 │" "the total is corrected and shown"
+expect_row 11 "│                0 │" "the sub-total display stays as S left it"
+tm send-keys -t "$session" Escape
+settle
 
 echo "editor: all checks passed"

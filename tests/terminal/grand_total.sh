@@ -12,7 +12,7 @@ wait_for "Q U E L B E X" || fail "the face does not appear"
 
 tm send-keys -t "$session" -l "1001#"
 settle
-expect_row 5 "│#               1,001 │" "# writes the reference line"
+expect_row 5 "│#                1001 │" "# writes the reference line, its digits together"
 expect_row 16 "│                0 │" "the reference is not added"
 tm send-keys -t "$session" -l "5+T"
 settle
@@ -24,13 +24,13 @@ expect_row 4 "┤TOT                 5 ├" "the total of 5"
 expect_row 5 "│GT                  5 │" "G writes the grand total of 5"
 tm send-keys -t "$session" Up
 settle
-expect_row 2 "╡#               1,001 ╞" "the reference line is in the group just totalled"
+expect_row 2 "╡#                1001 ╞" "the reference line is in the group just totalled"
 tm send-keys -t "$session" End
 settle
 
 tm send-keys -t "$session" P
 settle
-printf '%s\r\n' "#                 1,001 " "                      5 " " " "SUB                   5 " " " \
+printf '%s\r\n' "#                  1001 " "                      5 " " " "SUB                   5 " " " \
   "TOT                   5 " " " "GT                    5 " >"$work/expected"
 cmp -s "$work/printer" "$work/expected" || fail "the printout: $(cat -A "$work/printer")"
 journal=$(find "$work/state" -name 'tape-*.txt')
