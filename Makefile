@@ -5,18 +5,23 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 SOAK_KEYS ?= 1000000
 
-.PHONY: all run test deps build sanitize install soak bench clean
+.PHONY: all run test deps configure build sanitize install soak bench clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# The calculator and the tests.
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The calculator alone: no waiting for the tests to build.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quelbex
 	./$(BUILD)/quelbex
 
 test: build sanitize

@@ -39,7 +39,7 @@ namespace {
 
 // The key table: every key tested in this order, and what it does. Returns once the key has been
 // handled.
-void route_key(Machine& m, Console& con, std::string_view key) {
+void route_key(Machine& m, Console& con, std::string_view key, FigureSource source) {
   // Leaving, scrolling, clearing, printing and editing act at any time, even on a full tape.
   if (key == keys::esc) return confirm_exit(m, con);
   if (key == keys::up) return scroll_back(m, con);
@@ -131,7 +131,7 @@ void route_key(Machine& m, Console& con, std::string_view key) {
   // A hexadecimal entry holds at most ten characters: once full, every key that gets this far
   // beeps, figures or not.
   if (m.hex_mode == 1 && entry_is_full(m)) return error_beep(con);
-  if (const char c = figure_of_key(m, key); c != 0) return enter_figure(m, con, c);
+  if (const char c = figure_of_key(m, key); c != 0) return enter_figure(m, con, c, source);
   // Anything else is ignored.
 }
 
@@ -172,16 +172,15 @@ void type_pasted_keys(Machine& m, Console& con, std::string_view keys) {
     const long attention = con.attention_count();
     ready_for_key(m, con);
     con.set_cursor_visible(true);
-    dispatch_key(m, con, {&key, 1});
-    m.entry_keyed_digits = false;  // a pasted figure is taken as written, never in cents
+    dispatch_key(m, con, {&key, 1}, FigureSource::pasted);
     if (m.program_ended || con.attention_count() != attention) return;
   }
 }
 
 }  // namespace
 
-void dispatch_key(Machine& m, Console& con, std::string_view key) {
-  route_key(m, con, key);
+void dispatch_key(Machine& m, Console& con, std::string_view key, FigureSource source) {
+  route_key(m, con, key, source);
   act_on_tape_guard_answer(m, con);
 }
 
@@ -199,7 +198,7 @@ void key_loop(Machine& m, Console& con) {
     if (key == keys::paste) {
       type_pasted_keys(m, con, take_pasted_keys(m, con));
     } else {
-      dispatch_key(m, con, key);
+      dispatch_key(m, con, key, FigureSource::keyed);
     }
     // Each line goes to the journal as the key that made it ends, laid out as it was made: the
     // next key may switch to hexadecimal mode. Also after a key whose box saw the program end.

@@ -55,9 +55,10 @@ void print_help() {
       "XDG_STATE_HOME is unset. QUELBEX_JOURNAL=off turns the journal off.\n"
       "\n"
       "P prints to the file or device QUELBEX_PRINTER names (e.g. /dev/usb/lp0), or,\n"
-      "when it is unset, to the print spooler through lp. If the terminal goes away\n"
-      "(SIGHUP) or the program is stopped (SIGTERM), the tape's printout is kept in a\n"
-      "new file quelbex-tape-YYYYMMDD-HHMMSS.txt in the current directory.\n"
+      "when it is unset, to the print spooler through lp: to the system's default\n"
+      "destination, or to the queue PRINTER (or LPDEST) names. If the terminal goes\n"
+      "away (SIGHUP) or the program is stopped (SIGTERM), the tape's printout is kept\n"
+      "in a new file quelbex-tape-YYYYMMDD-HHMMSS.txt in the current directory.\n"
       "\n"
       "man quelbex explains every key, the environment and the files.\n",
       usage);

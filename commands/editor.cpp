@@ -136,28 +136,35 @@ bool check_bar_line(Machine& m, Console& con) {
   return false;
 }
 
+// The new number must fit the value fields at the decimals the group will have, beside the
+// largest total the group has reached; in add mode a number keyed without a point counts as the
+// amount in cents that it puts on the line.
+bool new_number_fits(Machine& m) {
+  const AmountSize amount = entry_amount_size(m);
+  int d = m.total_taken == 1 ? m.group_decimals[m.review_floor] : m.running_decimals;
+  d = std::max(d, amount.decimals);
+  if (d == 0) return true;
+  check_size(m, amount.int_digits, d);
+  if (m.size_exceeded == 1) return false;
+  const int reached = m.total_taken == 1 ? m.previous_running_digits : m.running_digits;
+  check_size(m, std::max(reached, amount.int_digits), amount.decimals);
+  return m.size_exceeded == 0;
+}
+
 // A digit (or, in hexadecimal mode, A-F) of the new number, keyed as in the entry register.
 void take_digit(Machine& m, Console& con, char c) {
   if (entry_is_full(m)) return error_beep(con);
   count_figure(m);
-
-  // The number must fit the value fields at the decimals the group will have, beside the largest
-  // total the group has reached.
-  int d = m.total_taken == 1 ? m.group_decimals[m.review_floor] : m.running_decimals;
-  d = std::max(d, m.entry_decimals);
-  if (d != 0) {
-    check_size(m, m.entry_int_digits, d);
-    if (m.size_exceeded == 1) return show_edit_error(m, con);
-    const int reached = m.total_taken == 1 ? m.previous_running_digits : m.running_digits;
-    check_size(m, std::max(reached, m.entry_int_digits), m.entry_decimals);
-    if (m.size_exceeded == 1) return show_edit_error(m, con);
-  }
+  if (!new_number_fits(m)) return show_edit_error(m, con);
   shift_into_entry(m, con, c);
 }
 
 void take_point(Machine& m, Console& con) {
   if (!entry_takes_point(m)) return error_beep(con);
+  // After digits in cents the point makes the number the one keyed, which must fit as well.
+  const bool was_in_cents = entry_in_cents(m);
   m.entry_has_point = 1;
+  if (was_in_cents && !new_number_fits(m)) return show_edit_error(m, con);
   shift_into_entry(m, con, '.');
 }
 

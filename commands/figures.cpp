@@ -12,23 +12,33 @@
 
 namespace quelbex {
 
-void enter_figure(Machine& m, Console& con, char c) {
+namespace {
+
+// A number keyed for the totals must fit them at the group's decimals, counted as the amount
+// that "+" will add: in add mode a number keyed without a point is checked in cents. A second
+// operand of a chain operation is checked only by the field length.
+bool entry_fits_totals(Machine& m) {
+  if (m.pending_op != Operation::none) return true;
+  const AmountSize amount = entry_amount_size(m);
+  const int d = std::max(m.running_decimals, amount.decimals);
+  if (d != 0) {
+    check_size(m, amount.int_digits, d);
+    if (m.size_exceeded == 1) return false;
+  }
+  const int n = std::max(m.running_digits, amount.int_digits);
+  check_size(m, n, amount.decimals);
+  return m.size_exceeded == 0;
+}
+
+}  // namespace
+
+void enter_figure(Machine& m, Console& con, char c, FigureSource source) {
   if (entry_is_full(m)) return error_beep(con);
 
   if (m.hex_mode == 0) {
     count_figure(m);
-    // A number keyed for the totals must fit them at the group's decimals; a second operand of a
-    // chain operation is checked only by the field length.
-    if (m.pending_op == Operation::none) {
-      const int d = std::max(m.running_decimals, m.entry_decimals);
-      if (d != 0) {
-        check_size(m, m.entry_int_digits, d);
-        if (m.size_exceeded == 1) return show_error_box(m, con);
-      }
-      const int n = std::max(m.running_digits, m.entry_int_digits);
-      check_size(m, n, m.entry_decimals);
-      if (m.size_exceeded == 1) return show_error_box(m, con);
-    }
+    if (source == FigureSource::pasted) m.entry_keyed_digits = false;
+    if (!entry_fits_totals(m)) return show_error_box(m, con);
   }
   shift_into_entry(m, con, c);
 }
@@ -36,7 +46,10 @@ void enter_figure(Machine& m, Console& con, char c) {
 void enter_point(Machine& m, Console& con) {
   if (m.hex_mode == 1) return;
   if (!entry_takes_point(m)) return error_beep(con);
+  // After digits in cents the point makes the number the one keyed, which must fit as well.
+  const bool was_in_cents = entry_in_cents(m);
   m.entry_has_point = 1;
+  if (was_in_cents && !entry_fits_totals(m)) return show_error_box(m, con);
   shift_into_entry(m, con, '.');
 }
 

@@ -27,8 +27,10 @@ class KeyDecoder {
   // locale, whose bytes 0xA0-0xFF are those of Latin-1).
   enum class Characters { utf8, eight_bit };
 
-  // The most text a paste may hold: about a full tape of amounts. A longer one is cut short.
-  static constexpr std::size_t paste_limit = 8192;
+  // The most text a paste may hold, 64 KiB: room for every column that can fit on a tape, 1000
+  // figures of the widest kind with their separators, signs and line ends, three times over. A
+  // longer one is cut short. The text is kept in a string that grows as the paste arrives.
+  static constexpr std::size_t paste_limit = 64 * 1024;
   // A paste whose bytes stop this long before its end has come is given up, cut short.
   static constexpr std::chrono::milliseconds paste_pause{2000};
 

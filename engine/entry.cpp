@@ -1,5 +1,6 @@
 #include "engine/entry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <system_error>
@@ -54,15 +55,22 @@ double entry_value(const Machine& m) {
   return value * m.entry_sign;
 }
 
+bool entry_in_cents(const Machine& m) {
+  return m.add_mode && m.entry_keyed_digits && m.entry_has_point == 0;
+}
+
 EntryAmount entry_amount(const Machine& m) {
-  if (m.add_mode && m.entry_keyed_digits && m.entry_has_point == 0) {
-    return {entry_value(m) / 100, 2};
-  }
+  if (entry_in_cents(m)) return {entry_value(m) / 100, 2};
   return entry_as_keyed(m);
 }
 
 EntryAmount entry_as_keyed(const Machine& m) {
   return {entry_value(m), m.entry_decimals};
+}
+
+AmountSize entry_amount_size(const Machine& m) {
+  if (entry_in_cents(m)) return {std::max(m.entry_int_digits - 2, 0), 2};
+  return {m.entry_int_digits, m.entry_decimals};
 }
 
 }  // namespace quelbex

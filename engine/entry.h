@@ -25,8 +25,12 @@ bool entry_is_empty(const Machine& m);
 // The value of the entry register with its sign.
 double entry_value(const Machine& m);
 
-// What "+", "-", M+, M- and -M take from the entry: its value and decimals, or, in add mode, a
-// number keyed digit by digit without a point in cents, at two decimals (1234 is 12.34).
+// True when "+", "-", M+, M- and -M take the entry in cents: add mode is on and the number was
+// keyed digit by digit, without a point.
+bool entry_in_cents(const Machine& m);
+
+// What "+", "-", M+, M- and -M take from the entry: its value and decimals, or, for a number in
+// cents, the hundredth of it at two decimals (1234 is 12.34).
 struct EntryAmount {
   double value;
   int decimals;
@@ -34,5 +38,14 @@ struct EntryAmount {
 EntryAmount entry_amount(const Machine& m);
 // The number as keyed, never in cents: what a line that keeps its own decimals takes.
 EntryAmount entry_as_keyed(const Machine& m);
+
+// The integer digits and decimals of that amount as the size limits count them, in keys: those
+// keyed before and after the point, or, for a number in cents, all but its last two keys and two
+// decimals. The counts include a figure just counted and not yet shifted in.
+struct AmountSize {
+  int int_digits;
+  int decimals;
+};
+AmountSize entry_amount_size(const Machine& m);
 
 }  // namespace quelbex

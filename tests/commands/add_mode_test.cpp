@@ -130,6 +130,67 @@ TEST(AddMode, TheSizeCheckOfTheTotalsTakesTheValueAdded) {
   EXPECT_EQ(calc.m.total, 99999999999);
 }
 
+// A figure keyed before the adding key: is it refused as too large for the total group, and
+// what total is shown once the adding key has been pressed (it closes the box of a refused one)?
+struct SizeCase {
+  std::string before;
+  std::string figure;
+  bool refused;
+  std::string total;  // row 16
+  std::string_view adding_key = "+";
+};
+
+TEST(AddMode, AFigureInCentsIsCheckedAsTheAmountItAdds) {
+  const SizeCase cases[] = {
+      {"A", "123456789012", false, "1,234,567,890.12 "},
+      {"A100+", "123456789012", false, "1,234,567,891.12 "},
+      {"A100+", "123456789012", false, "1,234,567,891.12 ", keys::f2},
+      {"100+A", "123456789012", false, "1,234,567,990.12 "},
+      // Without add mode the figure is checked as keyed: 12 integer digits fit at 0 decimals, not
+      // at 1.
+      {"100+", "123456789012", false, "123,456,789,112 "},
+      {"1.5+", "123456789012", true, "1.5 "},
+      {"1.5+A", "123456789012", false, "1,234,567,891.62 "},
+      // A point keyed after the digits: the figure is as keyed, and is checked as it stands.
+      {"1.5+A", "12345678901.", false, "12,345,678,902.5 "},
+      {"1.5+A", "123456789012.", true, "1.5 "},
+      // At 4 decimals 9 integer digits fit: 11 digits in cents, 9 keyed without add mode.
+      {"1.0005+A", "12345678901", false, "123,456,790.0105 "},
+      {"1.0005+A", "123456789012", true, "1.0005 "},
+      {"1.0005+", "123456789", false, "123,456,790.0005 "},
+      {"1.0005+", "1234567890", true, "1.0005 "},
+      // Cents bring 2 decimals, at which a total of 13 integer digits does not fit.
+      {"999999999999+999999999999+", "5", false, "2,000,000,000,003 "},
+      {"999999999999+999999999999+A", "5", true, "1,999,999,999,998 "},
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(c.before + c.figure);
+    Calculator calc;
+    std::string message;
+    calc.type(c.before).type(c.figure);
+    calc.look([&](const CellScreen& s) { message = error_box_row(s, 13); });
+    calc.press(c.adding_key).run();
+    EXPECT_EQ(message == "          MAXIMUM ENTRY SIZE EXCEEDED         ", c.refused) << message;
+    EXPECT_EQ(calc.text(16, 3, 18), field(c.total));
+    EXPECT_EQ(entry_display(calc), empty_entry);
+  }
+}
+
+TEST(AddMode, APastedFigureIsCheckedAsWritten) {
+  // At 1 decimal 12 integer digits do not fit: the twelfth pasted digit opens the box and stops
+  // the paste. Eleven fit, and are added as written.
+  Calculator refused;
+  std::string message;
+  refused.type("A1.5+").paste("123456789012\n");
+  refused.look([&](const CellScreen& s) { message = error_box_row(s, 13); }).type("z").run();
+  EXPECT_EQ(message, "          MAXIMUM ENTRY SIZE EXCEEDED         ");
+  EXPECT_EQ(refused.m.tape_count, 1);
+
+  Calculator taken;
+  taken.type("A1.5+").paste("12345678901\n").run();
+  EXPECT_EQ(taken.text(16, 3, 18), field("12,345,678,902.5 "));
+}
+
 TEST(AddMode, APastedFigureIsAddedAsWritten) {
   Calculator calc;
   calc.type("A").paste("1234\n-5\n").type("1234+").run();
@@ -254,6 +315,34 @@ TEST(AddMode, TheEditorTakesANewNumberAsPlusWould) {
     EXPECT_DOUBLE_EQ(calc.m.tape_value[2], c.value);
     EXPECT_EQ(calc.text(4, 24, 22), "    " + field(c.bar));
     EXPECT_DOUBLE_EQ(calc.m.total, c.total);
+  }
+}
+
+// The editor checks a new number as the amount it puts on the line. The bar holds 2 of 1.5, 2
+// and 3; at 1 decimal 12 integer digits do not fit.
+struct EditSizeCase {
+  std::string_view keyed;
+  std::string message;  // row 17 of the edit box, blank when none
+  std::string total;
+};
+
+TEST(AddMode, TheEditorChecksANewNumberAsTheAmountItPuts) {
+  const std::string refused = "             ENTRY EXCEEDS MAXIMUM              ";
+  const std::string none(48, ' ');
+  const EditSizeCase cases[] = {
+      {"123456789012", none, "1,234,567,894.62 "},
+      {"12345678901.", none, "12,345,678,905.5 "},
+      {"123456789012.", refused, "6.5 "},
+  };
+  for (const EditSizeCase& c : cases) {
+    SCOPED_TRACE(c.keyed);
+    Calculator calc;
+    std::string message;
+    calc.type("1.5+2+3+A").press(keys::f9).type(c.keyed);
+    calc.look([&](const CellScreen& s) { message = s.text(17, 28, 48); });
+    calc.type("+").run();
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(calc.text(16, 3, 18), field(c.total));
   }
 }
 

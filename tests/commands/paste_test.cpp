@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "console/key_decoder.h"
 #include "tests/support/harness.h"
 
 namespace quelbex::testing {
@@ -146,6 +148,54 @@ TEST(Paste, TheNearlyFullTapeBoxStopsIt) {
   EXPECT_EQ(calc.text(13, 10, 31), " MAXIMUM TAPE ENTRIES REACHED  ");
   EXPECT_EQ(calc.m.tape_count, 998);
   EXPECT_DOUBLE_EQ(calc.m.total, 998);
+}
+
+// The paste that the key decoder makes of a text that a terminal brackets.
+Paste as_delivered(const std::string& text) {
+  const std::string bytes = "\x1b[200~" + text + "\x1b[201~";
+  std::size_t at = 0;
+  const KeyDecoder::ByteReader read = [&](int) {
+    return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1;
+  };
+  KeyDecoder decoder;
+  EXPECT_EQ(decoder.next_key(read), keys::paste);
+  return decoder.take_paste();
+}
+
+// A column of the given figures, each on a line of its own, blanks after the last one making up
+// the given length.
+std::string column(const std::string& figure, int figures, std::size_t length) {
+  std::string text = repeated(figure + "\n", figures);
+  text.resize(length, ' ');
+  return text;
+}
+
+// A paste of up to 64 KiB is taken, every column that fits on a tape; a longer one is refused
+// whole with one beep.
+TEST(Paste, ALongColumnIsTakenUpTo64KiB) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int lines;             // on the tape afterwards
+    std::string subtotal;  // row 11, beside the box that may stand over the total
+    bool nearly_full_box;
+    std::size_t tones;  // the box's, or the refused paste's
+  };
+  const Case cases[] = {
+      {"1,100 figures (8,800 bytes): the tape takes 998", column("1234.56", 1100, 8800), 998,
+       "1,232,090.88 ", true, 1},
+      {"900 figures in 64 KiB exactly", column("1.25", 900, 64 * 1024), 900, "1,125.00 ", false, 0},
+      {"900 figures in a byte more", column("1.25", 900, 64 * 1024 + 1), 0, "0 ", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Calculator calc;
+    calc.paste(as_delivered(c.text)).run();
+    EXPECT_EQ(calc.m.tape_count, c.lines);
+    EXPECT_EQ(calc.text(11, 3, 18), field(c.subtotal));
+    EXPECT_EQ(calc.text(13, 10, 31) == " MAXIMUM TAPE ENTRIES REACHED  ", c.nearly_full_box);
+    EXPECT_EQ(calc.con.tones.size(), c.tones);
+  }
 }
 
 }  // namespace

@@ -263,9 +263,41 @@ TEST(SpoolerPrinterPort, AWaitCutShortEndsLpAndKeepsTheJob) {
   EXPECT_EQ(read_file(lp.file("job").string()), "the whole job");
 }
 
+// lp chooses its queue from PRINTER or LPDEST, or else the system's default destination: the
+// port hands it the environment as it is, those two untouched, set or not.
+TEST(SpoolerPrinterPort, LpChoosesItsQueueFromTheEnvironmentAsItIs) {
+  struct QueueCase {
+    const char* printer;  // none: unset
+    const char* lpdest;
+    std::string seen;  // by lp, in the order of their names
+  };
+  const QueueCase cases[] = {
+      {nullptr, nullptr, ""},
+      {"desk", nullptr, "PRINTER=desk\n"},
+      {nullptr, "office", "LPDEST=office\n"},
+      {"desk", "office", "LPDEST=office\nPRINTER=desk\n"},
+      {"", " two words ", "LPDEST= two words \nPRINTER=\n"},
+  };
+  for (const QueueCase& c : cases) {
+    SCOPED_TRACE(c.seen);
+    Environment environment;
+    environment.set("PRINTER", c.printer);
+    environment.set("LPDEST", c.lpdest);
+    StandInLp lp;
+    lp.install("cat >/dev/null\nenv | grep -E '^(PRINTER|LPDEST)=' | sort >\"$d/seen\"\n");
+    SpoolerPrinterPort port;
+    EXPECT_TRUE(port.send("job").ok());
+    EXPECT_EQ(end_job_and_wait(port), PrinterOutcome::accepted);
+    EXPECT_EQ(read_file(lp.file("seen").string()), c.seen);
+  }
+}
+
 TEST(PrinterPortFromEnvironment, AFileWhenNamedAndTheSpoolerOtherwise) {
   Environment environment;
   environment.set("QUELBEX_PRINTER", "/dev/usb/lp0");
+  EXPECT_NE(dynamic_cast<FilePrinterPort*>(printer_port_from_environment().get()), nullptr);
+  // Always a path, never a queue: "tape" is a file of the current directory.
+  environment.set("QUELBEX_PRINTER", "tape");
   EXPECT_NE(dynamic_cast<FilePrinterPort*>(printer_port_from_environment().get()), nullptr);
   environment.set("QUELBEX_PRINTER", "");
   EXPECT_NE(dynamic_cast<SpoolerPrinterPort*>(printer_port_from_environment().get()), nullptr);

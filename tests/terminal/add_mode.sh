@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Add mode in a real terminal: A shows " ADD" left of the entry, 1234 + adds 12.34 and 5 + adds
-# 0.05, A again takes it away; --add-mode starts with it on; a reference corrected in it takes
-# the number as keyed. Usage: add_mode.sh path/to/quelbex
+# 0.05, A again takes it away; --add-mode starts with it on, and twelve digits in cents fit beside
+# amounts with two decimals; a reference corrected in it takes the number as keyed.
+# Usage: add_mode.sh path/to/quelbex
 set -euo pipefail
 source "$(dirname "$0")/lib.sh" add_mode "${1:-build/quelbex}"
 
@@ -45,6 +46,13 @@ expect_row 7 "│ ADD              0   │" "--add-mode starts with ADD"
 tm send-keys -t "$session" -l "5+"
 settle
 expect_row 5 "│                 0.05 │" "and in cents"
+
+# Twelve digits in cents fit beside amounts with two decimals: 1.00, then 1,234,567,890.12.
+tm send-keys -t "$session" -l "100+123456789012+"
+settle
+expect_row 5 "│     1,234,567,890.12 │" "twelve digits in cents after 1.00"
+expect_row 16 "│ 1,234,567,891.17 │" "and the total"
+screen | grep -qF "MAXIMUM ENTRY SIZE EXCEEDED" && fail "the twelfth digit was refused"
 
 # Cents are for amounts: a reference corrected in add mode takes the number as keyed.
 start --add-mode

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Bracketed paste in a real terminal: a pasted column is added, a paste with words changes
-# nothing, and every way out turns bracketed paste off again. Usage: paste.sh path/to/quelbex
+# nothing, every way out turns bracketed paste off again, and a long column is taken.
+# Usage: paste.sh path/to/quelbex
 set -uo pipefail
 source "$(dirname "$0")/lib.sh" paste "${1:-build/quelbex}"
 
@@ -58,5 +59,12 @@ expect_bracketing_off "SIGTERM"
 start
 pkill -SEGV -P "$(tm display -p -t "$session" '#{pane_pid}')" -x quelbex
 expect_bracketing_off "a crash"
+
+# A column longer than 8 KiB is taken whole: 1,100 figures (8,800 bytes) fill the tape up to the
+# nearly-full box at 998 lines.
+start
+paste "$(for _ in $(seq 1100); do printf '1234.56\n'; done)"
+appears "MAXIMUM TAPE ENTRIES REACHED"
+expect_row 11 "1,232,090.88 " "998 of 1,100 pasted figures"
 
 echo "paste: all checks passed"

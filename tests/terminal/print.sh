@@ -119,14 +119,17 @@ check "Enter, once it is there, prints the whole job" same_file "$work/later/spo
   "$work/later-expected"
 
 # --- the print spooler -----------------------------------------------------------------------
+# lp finds its queue in PRINTER or LPDEST, which reach it as the user set them.
 mkdir -p "$work/bin"
-printf '#!/bin/sh\ncat >> "%s/spooled"\n' "$work" >"$work/bin/lp"
+printf '#!/bin/sh\nprintf "%%s|%%s" "$PRINTER" "$LPDEST" > "%s/queue"\ncat >> "%s/spooled"\n' \
+  "$work" "$work" >"$work/bin/lp"
 chmod +x "$work/bin/lp"
-start "$work/spool" PATH="$work/bin:/usr/bin:/bin"
+start "$work/spool" PATH="$work/bin:/usr/bin:/bin" PRINTER=desk LPDEST=office
 keys -l "9+"
 keys P
 line "" "9 " >"$work/spool-expected"
 check "no QUELBEX_PRINTER: the job goes to lp" same_file "$work/spooled" "$work/spool-expected"
+check "lp sees PRINTER and LPDEST as they were set" test "$(cat "$work/queue")" = "desk|office"
 
 # A spooler that refuses, then one that never answers: the same box each time, Esc gives the job
 # up, and at the end stderr says why, once for each reason. While lp is waited on, the keyboard
