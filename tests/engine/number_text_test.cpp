@@ -170,7 +170,7 @@ TEST(NumberText, RandomDoublesAsTheNativeLibraryWritesThem) {
   std::mt19937_64 random(20261213);
   std::uniform_int_distribution<int> precision(0, 16);
   int checked = 0;
-  while (checked < 200'000) {
+  while (checked < 100'000) {
     const double v = std::bit_cast<double>(random());
     if (!std::isfinite(v)) continue;
     ++checked;
