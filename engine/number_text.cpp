@@ -472,7 +472,15 @@ DecimalDigits shortest_digits(double v) {
   v = std::fabs(v);
   if (v == 0) return zero_digits(1);
   const BinaryValue b = binary_value(v);
-  if (DecimalDigits d; shortest_by_scaled_midpoints(b, d)) return d;
+  DecimalDigits d;
+  // A whole number below 2^53 is its own shortest text: any decimal of fewer digits is a whole
+  // number too, a unit or more away, and the doubles there lie at most a unit apart.
+  if (b.exponent <= 0 && b.exponent > -53 &&
+      (b.significand & ((std::uint64_t{1} << -b.exponent) - 1)) == 0) {
+    put_whole_number(b.significand >> -b.exponent, 0, d);
+    return d;
+  }
+  if (shortest_by_scaled_midpoints(b, d)) return d;
   return shortest_by_long_arithmetic(b);
 }
 
