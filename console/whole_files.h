@@ -7,9 +7,9 @@
 
 namespace quelbex {
 
-// Small files read and written whole: the colour file, and the tape and settings files. The
-// engine lays out what they hold; these functions are all that touches the file system for
-// them, natively through POSIX calls.
+// Small files read and written whole, such as the colour file. The engine lays out what they
+// hold; these functions are all that touches the file system for them, natively through POSIX
+// calls.
 
 // The first `limit` bytes of a regular file, all of them when it is shorter. Nothing when the
 // file is missing, unreadable or not a regular file; opening never blocks, so a FIFO of that name
