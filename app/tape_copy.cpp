@@ -4,11 +4,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "console/local_time.h"
 #include "console/printer_ports.h"
+#include "console/whole_files.h"
 #include "engine/machine.h"
 #include "engine/printout.h"
 
@@ -28,12 +28,6 @@ std::string copy_name(std::time_t now, int attempt) {
   return name + ".txt";
 }
 
-std::string full_path(const std::string& name) {
-  std::error_code ignored;
-  const std::filesystem::path path = std::filesystem::absolute(name, ignored);
-  return path.empty() ? name : path.string();
-}
-
 }  // namespace
 
 void hold_ending_signals() {
@@ -51,16 +45,16 @@ void save_tape_copy(const Machine& m, std::time_t now, std::FILE* report) {
     const std::string name = copy_name(now, attempt);
     FilePrinterPort port(name, FilePrinterPort::Opening::create_new);
     if (save_printout(m, port)) {
-      std::fprintf(report, "quelbex: the tape is saved in %s\n", full_path(name).c_str());
+      std::fprintf(report, "quelbex: the tape is saved in %s\n", absolute_path(name).c_str());
       return;
     }
     if (port.error_number() == EEXIST) continue;
     std::fprintf(report, "quelbex: the tape could not be saved in %s: %s\n",
-                 full_path(name).c_str(), std::strerror(port.error_number()));
+                 absolute_path(name).c_str(), std::strerror(port.error_number()));
     return;
   }
   std::fprintf(report, "quelbex: the tape could not be saved: %s and %d more names are taken\n",
-               full_path(copy_name(now, 1)).c_str(), most_names_tried - 1);
+               absolute_path(copy_name(now, 1)).c_str(), most_names_tried - 1);
 }
 
 }  // namespace quelbex

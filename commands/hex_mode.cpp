@@ -1,6 +1,6 @@
 #include "commands/hex_mode.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -8,6 +8,7 @@
 #include "engine/entry.h"
 #include "engine/hex_text.h"
 #include "engine/machine.h"
+#include "engine/number_text.h"
 #include "screen/entry_field.h"
 #include "screen/tape_window.h"
 #include "screen/value_field.h"
@@ -63,11 +64,12 @@ void leave_hex_mode(Machine& m, Console& con) {
   // The hexadecimal entry becomes the same number in decimal, a blank in its sign place.
   if (!entry_is_empty(m)) {
     const double v = hex_to_value(m.entry_text);
+    const NumberText decimal = plain_text(v);
     char digits[24];
     digits[0] = ' ';
-    const auto end =
-        std::to_chars(digits + 1, digits + sizeof digits, v, std::chars_format::fixed).ptr;
-    std::string_view s(digits, static_cast<std::size_t>(end - digits));
+    const std::size_t n = std::min(decimal.length, sizeof digits - 1);
+    std::copy_n(decimal.characters, n, digits + 1);
+    std::string_view s(digits, n + 1);
     char shown[entry_length + 1];
     std::size_t length = entry_length + 1;
     if (s.size() > entry_length) {

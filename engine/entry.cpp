@@ -1,12 +1,11 @@
 #include "engine/entry.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
-#include <system_error>
 
 #include "engine/hex_text.h"
 #include "engine/machine.h"
+#include "engine/number_text.h"
 
 namespace quelbex {
 
@@ -50,9 +49,7 @@ double entry_value(const Machine& m) {
   for (char c : m.entry_text) {
     if (((c >= '0' && c <= '9') || c == '.') && length < sizeof digits) digits[length++] = c;
   }
-  double value = 0;
-  if (std::from_chars(digits, digits + length, value).ec != std::errc{}) value = 0;
-  return value * m.entry_sign;
+  return read_decimal({digits, length}).value_or(0) * m.entry_sign;
 }
 
 bool entry_in_cents(const Machine& m) {

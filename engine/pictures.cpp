@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <system_error>
+
+#include "engine/number_text.h"
 
 namespace quelbex {
 
@@ -93,40 +93,17 @@ struct ScaledDigits {
 };
 
 bool scale_and_round(double magnitude, int d, ScaledDigits& out) {
-  char buffer[40];
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
-  if (written.ec != std::errc{}) return false;
-
-  // "d.ddde+xx": the significant digits and the power of ten of the first one.
-  char significant[24];
-  int count = 0;
-  const char* p = buffer;
-  for (; p < written.ptr && *p != 'e'; ++p) {
-    if (*p >= '0' && *p <= '9' && count < static_cast<int>(sizeof significant)) {
-      significant[count++] = *p;
-    }
-  }
-  if (p == written.ptr) return false;
-  ++p;
-  int sign = 1;
-  if (*p == '+' || *p == '-') {
-    if (*p == '-') sign = -1;
-    ++p;
-  }
-  int exponent = 0;
-  if (std::from_chars(p, written.ptr, exponent).ec != std::errc{}) return false;
-  exponent *= sign;
-  if (exponent + 1 > longest_integer_part) return false;
+  const DecimalDigits shortest = shortest_digits(magnitude);
+  if (shortest.exponent + 1 > longest_integer_part) return false;
 
   // The kept digits run from the first significant one to the d-th decimal; slot 0 takes a carry.
-  const int kept = exponent + d + 1;
+  const int kept = shortest.exponent + d + 1;
   if (kept + 2 > static_cast<int>(sizeof out.digits)) return false;
   char* digits = out.digits;
   int length = 1;
   digits[0] = '0';
-  for (int i = 0; i < kept; ++i) digits[length++] = i < count ? significant[i] : '0';
-  const int first_dropped = kept >= 0 && kept < count ? significant[kept] - '0' : 0;
+  for (int i = 0; i < kept; ++i) digits[length++] = i < shortest.count ? shortest.digits[i] : '0';
+  const int first_dropped = kept >= 0 && kept < shortest.count ? shortest.digits[kept] - '0' : 0;
   // Below the last kept place the first dropped digit is a zero, so kept < 0 never rounds up.
   if (first_dropped >= 5) {
     int i = length - 1;
@@ -159,14 +136,11 @@ void overflow_text(double v, std::size_t width, PictureText& text) {
   } else if (std::isinf(v)) {
     put(text, v < 0 ? "-INF" : "INF");
   } else {
-    char buffer[32];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific);
-    for (int precision = 16; precision >= 0 && 1 + static_cast<std::size_t>(r.ptr - buffer) > width;
-         --precision) {
-      r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific,
-                        precision);
+    NumberText free_form = scientific_text(v);
+    for (int precision = 16; precision >= 0 && 1 + free_form.length > width; --precision) {
+      free_form = scientific_text(v, precision);
     }
-    put(text, std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)));
+    put(text, free_form.view());
   }
   text.length = std::min(text.length, width);
   while (text.length < width) put(text, ' ');

@@ -1,7 +1,8 @@
 // The code stands in five layers, lowest first: console, engine, screen, commands, app. A file
 // includes only its own folder and the folders below it, and no two modules (a header and its
 // source, x.h and x.cpp) include each other, however roundabout the way. These tests read the
-// `#include "..."` lines of the source tree as it stands.
+// `#include "..."` lines of the source tree as it stands, and that the program does without the
+// C++ library headers that would bring most of the C++ runtime into it.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -66,12 +67,20 @@ SourceTree read_tree(const fs::path& root) {
   return tree;
 }
 
+// The file-system library and the streams bring in the runtime's locales and streams, over a
+// megabyte of the program; what they would do is done with the C library.
+bool is_heavy_header(const std::string& header) {
+  static const std::set<std::string> heavy = {"filesystem", "iostream", "fstream", "sstream"};
+  return heavy.count(header) != 0;
+}
+
 // Every fault of the tree, each in words: an include that points up, a folder of code that is no
-// layer, a circle of modules.
+// layer, a circle of modules, a heavy library header.
 std::vector<std::string> layering_faults(const fs::path& root) {
   SourceTree tree = read_tree(root);
   std::vector<std::string> faults;
   static const std::regex include_line(R"re(^\s*#\s*include\s+"([^"]+)")re");
+  static const std::regex library_include_line(R"re(^\s*#\s*include\s*<([^>]+)>)re");
   for (const auto& [module, files] : tree.modules) {
     const std::string folder = folder_of(module);
     const int layer = layer_of(folder);
@@ -80,6 +89,10 @@ std::vector<std::string> layering_faults(const fs::path& root) {
       std::ifstream in(root / file);
       std::smatch include;
       for (std::string line; std::getline(in, line);) {
+        if (std::regex_search(line, include, library_include_line) && is_heavy_header(include[1])) {
+          faults.push_back(file.generic_string() + " includes <" + include[1].str() +
+                           ">: the program does without it");
+        }
         if (!std::regex_search(line, include, include_line)) continue;
         const std::string included = include[1];
         const std::string target = module_of(included);
@@ -195,6 +208,19 @@ TEST_F(LayeringOfASmallTree, ModulesThatIncludeEachOtherInACircleAreNamed) {
   write("engine/d.h", "#include \"engine/a.h\"\n");
   EXPECT_EQ(faults(),
             std::vector<std::string>{"a circle of 3 modules: engine/a, engine/b, engine/c"});
+}
+
+TEST_F(LayeringOfASmallTree, TheFileSystemLibraryAndStreamsAreNamedInTheProgramOnly) {
+  write("engine/colours.cpp", "#include <string>\n#include <filesystem>\n");
+  write("app/main.cpp", "#  include<iostream>\n#include <sstream>\n#include <fstream>\n");
+  write("tests/anything_test.cpp", "#include <filesystem>\n#include <fstream>\n");
+  write("bench/anything.cpp", "#include <iostream>\n");
+  EXPECT_EQ(faults(),
+            (std::vector<std::string>{
+                "app/main.cpp includes <iostream>: the program does without it",
+                "app/main.cpp includes <sstream>: the program does without it",
+                "app/main.cpp includes <fstream>: the program does without it",
+                "engine/colours.cpp includes <filesystem>: the program does without it"}));
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quelbex {
+
+// Small files read and written whole, such as the colour file. The engine lays out what they
+// hold; these functions are all that touches the file system for them, natively through POSIX
+// calls.
+
+// The first `limit` bytes of a regular file, all of them when it is shorter. Nothing when the
+// file is missing, unreadable or not a regular file; opening never blocks, so a FIFO of that name
+// cannot stop the program.
+std::optional<std::string> read_whole_file(const std::string& path, std::size_t limit);
+
+// Replaces the file's content with `bytes` atomically: a new file in the same directory, its
+// data on the disk, renamed over the old one, and the rename on the disk too. A power cut or a
+// failure leaves the old file or the new one, whole. A symbolic link is written through: the
+// file at the end of its links (at most 40) is replaced and the links stay. The new file keeps
+// the old one's permissions and, where the writer may give them, its owner; a file that did not
+// exist is made with `new_file_mode`, less the bits of the umask. A file its user made read-only
+// stays as it is. False when it could not be written, with errno telling why.
+bool write_whole_file(const std::string& path, std::string_view bytes, unsigned new_file_mode);
+
+// The path from the root: a relative one is taken from the current directory. The path as it
+// is when the current directory cannot be found.
+std::string absolute_path(const std::string& path);
+
+}  // namespace quelbex
