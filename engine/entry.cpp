@@ -54,6 +54,15 @@ double entry_value(const Machine& m) {
   return value * m.entry_sign;
 }
 
+std::string entry_figure(const Machine& m) {
+  std::string figure = m.entry_sign == -1 ? "-" : "";
+  for (char c : m.entry_text) {
+    if (c != ' ') figure += c;
+  }
+  if (figure.find_first_not_of("-.") == std::string::npos) return {};
+  return figure;
+}
+
 EntryAmount entry_amount(const Machine& m) {
   if (m.add_mode && m.entry_keyed_digits && m.entry_has_point == 0) {
     return {entry_value(m) / 100, 2};
