@@ -51,7 +51,8 @@ TEST(ClipboardSequence, ThroughGnuScreenInPieces) {
 
   const std::string text(3000, 'x');
   const std::string plain = clipboard_sequence(text, false);
-  std::string_view wrapped = clipboard_sequence(text, true);
+  const std::string through_screen = clipboard_sequence(text, true);
+  std::string_view wrapped = through_screen;
   std::string joined;
   int pieces = 0;
   while (!wrapped.empty()) {
