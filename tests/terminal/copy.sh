@@ -6,13 +6,16 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh" copy "${1:-build/quelbex}"
 
-# The calculator in a fresh 80x25 window of a tmux that takes OSC 52 into its buffers. The
-# display of whoever runs the tests is left out: its clipboard is none of theirs.
+# The calculator in a fresh 80x25 window of a tmux that takes OSC 52 into its buffers, run under
+# the command in $under if any. The display of whoever runs the tests is left out: its clipboard
+# is none of theirs.
+under=
 start() { # start [VAR=VALUE...]
   tm kill-server 2>/dev/null
   sleep 0.1
+  rm -f "$work/printer"
   tm -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
-    "cd '$work' && env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 QUELBEX_PRINTER='$work/printer' $* '$binary'"
+    "cd '$work' && env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 QUELBEX_PRINTER='$work/printer' $* $under '$binary'"
   tm set -s set-clipboard on
   wait_for "Q U E L B E X" || fail "the face does not appear"
 }
@@ -80,5 +83,21 @@ expect_copied "$work/expected" "Y with a display"
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 cmp -s "$work/display" "$work/expected" || fail "xclip was given: $(cat -A "$work/display")"
 [ "$(cat "$work/arguments")" = "-selection clipboard" ] || fail "xclip's arguments"
+
+# Inside GNU screen (TERM=screen..., no TMUX) the sequence goes through screen in DCS pieces and
+# arrives whole; a tape of 200 lines needs dozens of them.
+if command -v screen >/dev/null; then
+  under="env -u TMUX screen -c /dev/null" start
+  tm set-buffer -b figures -- "$(seq 1 200 | sed 's/$/.5/')"
+  tm paste-buffer -p -d -b figures -t "$session"
+  settle
+  typed "W"
+  typed "P"
+  for _ in $(seq 50); do [ -s "$work/printer" ] && break; sleep 0.1; done
+  tr -d '\r' <"$work/printer" | grep -v $'^\f$' >"$work/expected"
+  expect_copied "$work/expected" "W inside GNU screen"
+else
+  echo "copy: no GNU screen here; its passthrough is not checked"
+fi
 
 echo "copy: all checks passed"
