@@ -9,6 +9,7 @@
 #include "commands/clear.h"
 #include "commands/colour_dialog.h"
 #include "commands/confirm.h"
+#include "commands/copy_out.h"
 #include "commands/editor.h"
 #include "commands/figures.h"
 #include "commands/functions.h"
@@ -40,7 +41,8 @@ namespace {
 // The key table: every key tested in this order, and what it does. Returns once the key has been
 // handled.
 void route_key(Machine& m, Console& con, std::string_view key, FigureSource source) {
-  // Leaving, scrolling, clearing, printing and editing act at any time, even on a full tape.
+  // Leaving, scrolling, clearing, printing, copying out and editing act at any time, even on a
+  // full tape.
   if (key == keys::esc) return confirm_exit(m, con);
   if (key == keys::up) return scroll_back(m, con);
   if (key == keys::down) return scroll_forward(m, con);
@@ -49,6 +51,8 @@ void route_key(Machine& m, Console& con, std::string_view key, FigureSource sour
   if (key == keys::home) return scroll_to_start(m, con);
   if (key == keys::f8) return confirm_clear(m, con);
   if (is_letter(key, 'P')) return print_tape(m, con);
+  if (is_letter(key, 'Y')) return copy_entry(m, con);
+  if (is_letter(key, 'W')) return copy_tape(m, con);
   if (key == keys::f9) return edit_tape(m, con);
 
   // Any other key first brings a scrolled-back tape window back to the latest lines.

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app/startup.h"
+#include "commands/copy_out.h"
 #include "commands/print.h"
+#include "console/clipboard.h"
 #include "console/printer_ports.h"
 #include "engine/machine.h"
 #include "tests/support/memory_console.h"
@@ -61,6 +63,23 @@ void BM_PrintFullTapeToMemory(benchmark::State& state) {
       static_cast<std::int64_t>(state.iterations() * con.printer_port.bytes.size()));
 }
 BENCHMARK(BM_PrintFullTapeToMemory)->Unit(benchmark::kMillisecond);
+
+// W on a full tape: the printout as text and the OSC 52 sequence that the terminal is sent.
+void BM_CopyFullTape(benchmark::State& state) {
+  const auto m = full_tape();
+  testing::MemoryConsole con;
+  std::size_t sent = 0;
+  for (auto _ : state) {
+    con.copied.clear();
+    copy_tape(*m, con);
+    const std::string sequence = clipboard_sequence(con.copied.back(), false);
+    sent = sequence.size();
+    benchmark::DoNotOptimize(sequence.data());
+  }
+  state.counters["text_bytes"] = static_cast<double>(con.copied.back().size());
+  state.counters["sent_bytes"] = static_cast<double>(sent);
+}
+BENCHMARK(BM_CopyFullTape)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quelbex

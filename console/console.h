@@ -69,8 +69,8 @@ struct Paste {
 };
 
 // Everything the calculator knows of the machine it runs on: the screen of cells, the keyboard,
-// the tone, the clock, the display kind, the printer and the journal. The terminal and the
-// scripted test console are its two forms.
+// the tone, the clock, the display kind, the printer, the journal and the clipboard. The terminal
+// and the scripted test console are its two forms.
 class Console {
  public:
   Console(PrinterPort& printer, JournalPort& journal) : printer_(printer), journal_(&journal) {}
@@ -143,6 +143,10 @@ class Console {
   // Appends an entry to the journal. A journal that fails stops by itself; the calculator goes
   // on as if it had none.
   void journal(std::string_view entry) { journal_->append(entry); }
+
+  // Puts a text on the clipboard: the terminal's, and the local display's where there is one.
+  // Nothing on the screen changes.
+  virtual void copy_to_clipboard(std::string_view text) = 0;
 
   // How often something asked for a key or sounded a tone: a typed-in key of a paste that moved
   // either was refused or opened a box.

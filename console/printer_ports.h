@@ -9,6 +9,8 @@
 
 namespace quelbex {
 
+class ChildProgram;
+
 // How long a printer may take no byte, or the spooler give no answer, before it is not ready.
 inline constexpr std::chrono::milliseconds printer_wait_limit = std::chrono::seconds(15);
 
@@ -71,13 +73,12 @@ class SpoolerPrinterPort : public PrinterPort {
   void cancel_job() override;
 
  private:
-  class Handover;
   PrinterOutcome refused(const std::string& why);
   PrinterOutcome give_up(const std::string& why);
 
   std::chrono::milliseconds answer_limit_;
   std::string job_;
-  std::unique_ptr<Handover> handover_;  // the `lp` at work on the job, while it has not answered
+  std::unique_ptr<ChildProgram> handover_;  // the `lp` at work on the job, until it answers
 };
 
 // The printer the user chose: QUELBEX_PRINTER names a file or device; unset (or empty), the

@@ -16,10 +16,10 @@ struct Tone {
 };
 
 // The console of the tests and benchmarks: keys come from a script, the clock is set by the test
-// and moves on one second each time the program waits, tones are recorded in memory, and the
-// printer and the journal are the ports given. An empty key in the script is a moment in which
-// nothing is pressed; keys::paste delivers the next of the pastes. The run ends when the script
-// is used up, once no print job is being handed over.
+// and moves on one second each time the program waits, tones and copied texts are recorded in
+// memory, and the printer and the journal are the ports given. An empty key in the script is a
+// moment in which nothing is pressed; keys::paste delivers the next of the pastes. The run ends
+// when the script is used up, once no print job is being handed over.
 class ScriptedConsole : public Console {
  public:
   ScriptedConsole(PrinterPort& printer, JournalPort& journal);
@@ -28,6 +28,7 @@ class ScriptedConsole : public Console {
   std::string today_text() override;
   std::string clock_text() override;
   bool display_is_monochrome() override { return monochrome; }
+  void copy_to_clipboard(std::string_view text) override { copied.emplace_back(text); }
 
   // Prints or journals through another port than the one given at the start.
   void use_printer_port(PrinterPort& port) { printer().attach(port); }
@@ -46,7 +47,8 @@ class ScriptedConsole : public Console {
   bool monochrome = false;
   bool too_small = false;  // the window is too small for the face: keys are dropped
   std::vector<Tone> tones;
-  int waits = 0;  // how often the program went idle
+  std::vector<std::string> copied;  // each text put on the clipboard, in order
+  int waits = 0;                    // how often the program went idle
 
  protected:
   std::string poll_key() override;

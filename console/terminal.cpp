@@ -19,9 +19,11 @@
 #include <iterator>
 #include <string_view>
 
+#include "console/clipboard.h"
 #include "console/glyphs.h"
 #include "console/key_decoder.h"
 #include "console/local_time.h"
+#include "console/write_all.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -140,6 +142,7 @@ struct TerminalConsole::State {
   void show_too_small_notice();
   void resize();
   int read_byte(int timeout_ms);
+  void send_clipboard();
 
   bool utf8;
   bool monochrome = false;
@@ -150,6 +153,12 @@ struct TerminalConsole::State {
   int ended_by_signal = 0;
   bool input_closed = false;
   KeyDecoder decoder;
+
+  // Copied texts: their escape sequences wait for the end of the frame being drawn, so that they
+  // never fall between its bytes; the local display's program gets each at once.
+  bool through_screen = inside_gnu_screen();
+  std::string clipboard_sequences;
+  ClipboardProgramPort clipboard_program{clipboard_command()};
 
   // What the terminal shows, to send only the cells that changed.
   std::array<Cell, CellScreen::rows * CellScreen::columns> shown{};
@@ -336,6 +345,13 @@ int TerminalConsole::State::read_byte(int timeout_ms) {
   return -1;
 }
 
+void TerminalConsole::State::send_clipboard() {
+  if (clipboard_sequences.empty()) return;
+  std::fflush(stdout);
+  write_all(STDOUT_FILENO, clipboard_sequences);
+  clipboard_sequences.clear();
+}
+
 TerminalConsole::TerminalConsole(PrinterPort& printer, JournalPort& journal)
     : Console(printer, journal),
       state_(std::make_unique<State>(escape_delay_from_environment(), utf8_locale())) {
@@ -375,6 +391,7 @@ TerminalConsole::TerminalConsole(PrinterPort& printer, JournalPort& journal)
 TerminalConsole::~TerminalConsole() {
   State& s = *state_;
   s.present(screen);
+  s.send_clipboard();
   curs_set(1);
   endwin();
   write_capability("BD", bracketed_paste_off);
@@ -397,20 +414,24 @@ bool TerminalConsole::window_too_small() {
 bool TerminalConsole::wait_for_input() {
   State& s = *state_;
   s.present(screen);
+  s.send_clipboard();
   if (s.input_closed || s.ended_by_signal != 0) return false;
 
-  // Sleep until a key arrives, a signal comes, the wall clock reaches the next second or a print
-  // job being handed over has news.
+  // Sleep until a key arrives, a signal comes, the wall clock reaches the next second, or a print
+  // job being handed over or a clipboard program has news.
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   // A millisecond past it. Within the first millisecond of a second that is more than 999999999
   // nanoseconds, which ppoll refuses at once: the wait must carry into whole seconds.
   const long wait_ns = 1'000'000'000L - now.tv_nsec + 1'000'000L;
   const timespec timeout{wait_ns / 1'000'000'000L, wait_ns % 1'000'000'000L};
-  pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0},
+  pollfd fds[4] = {{STDIN_FILENO, POLLIN, 0},
                    {s.signal_fd, POLLIN, 0},
-                   {printer().handover_events(), POLLIN, 0}};
-  if (::ppoll(fds, std::size(fds), &timeout, nullptr) <= 0) return true;
+                   {printer().handover_events(), POLLIN, 0},
+                   {s.clipboard_program.events(), POLLIN, 0}};
+  const int ready = ::ppoll(fds, std::size(fds), &timeout, nullptr);
+  s.clipboard_program.look_in();
+  if (ready <= 0) return true;
 
   if ((fds[1].revents & POLLIN) != 0) {
     signalfd_siginfo info{};
@@ -444,6 +465,12 @@ std::string TerminalConsole::clock_text() {
 
 bool TerminalConsole::display_is_monochrome() {
   return state_->monochrome;
+}
+
+void TerminalConsole::copy_to_clipboard(std::string_view text) {
+  State& s = *state_;
+  s.clipboard_sequences += clipboard_sequence(text, s.through_screen);
+  s.clipboard_program.copy(text);
 }
 
 int TerminalConsole::ending_signal() const {

@@ -20,6 +20,7 @@ class TerminalConsole : public Console {
   std::string today_text() override;
   std::string clock_text() override;
   bool display_is_monochrome() override;
+  void copy_to_clipboard(std::string_view text) override;
 
   // The signal (SIGTERM, SIGHUP, ...) that ended the input, or 0. A terminal that went away
   // counts as SIGHUP.

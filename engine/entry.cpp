@@ -56,6 +56,15 @@ bool entry_in_cents(const Machine& m) {
   return m.add_mode && m.entry_keyed_digits && m.entry_has_point == 0;
 }
 
+std::string entry_figure(const Machine& m) {
+  std::string figure = m.entry_sign == -1 ? "-" : "";
+  for (char c : m.entry_text) {
+    if (c != ' ') figure += c;
+  }
+  if (figure.find_first_not_of("-.") == std::string::npos) return {};
+  return figure;
+}
+
 EntryAmount entry_amount(const Machine& m) {
   if (entry_in_cents(m)) return {entry_value(m) / 100, 2};
   return entry_as_keyed(m);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quelbex {
@@ -24,6 +25,11 @@ void count_figure(Machine& m);
 bool entry_is_empty(const Machine& m);
 // The value of the entry register with its sign.
 double entry_value(const Machine& m);
+// The figure in the entry register, the number keyed or the result carried in, as the entry
+// shows it without its blanks and with the minus in front ("-1234.5", ".5", "12."; hexadecimal
+// text in hexadecimal mode). Empty when it holds no figure: nothing keyed, or only a minus or a
+// point.
+std::string entry_figure(const Machine& m);
 
 // True when "+", "-", M+, M- and -M take the entry in cents: add mode is on and the number was
 // keyed digit by digit, without a point.

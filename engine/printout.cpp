@@ -41,6 +41,18 @@ PrintedLine printed_line(const Machine& m, TapeCode code, double value, int deci
   return out;
 }
 
+std::string printout_text(const Machine& m) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(m.tape_count) * (PrintedLine::capacity + 4));
+  send_printout(m, [&text](PrintStep step) {
+    if (step.text == form_feed_step.text) return true;
+    text += step.text;
+    if (step.line_end) text += '\n';
+    return true;
+  });
+  return text;
+}
+
 bool save_printout(const Machine& m, PrinterPort& port) {
   Printer printer(port);
   const bool sent = send_printout(m, [&](PrintStep step) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "engine/machine.h"
@@ -80,6 +81,10 @@ bool send_printout(const Machine& m, Send&& send) {
   }
   return true;
 }
+
+// The printout as a text: as P prints it, with plain line ends and without the form feeds
+// between pages.
+std::string printout_text(const Machine& m);
 
 // Sends exactly what P would print through a port of its own, with no box and no retry: the
 // copy of the tape kept when the terminal goes away. False when the port failed.

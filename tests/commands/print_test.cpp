@@ -13,7 +13,7 @@
 #include "console/printer_ports.h"
 #include "engine/tape.h"
 #include "tests/support/harness.h"
-#include "tests/support/stand_in_lp.h"
+#include "tests/support/stand_in_programs.h"
 #include "tests/support/tape_lines.h"
 
 namespace quelbex::testing {
@@ -252,14 +252,14 @@ TEST(PrinterBox, TheBoxComesBackUntilThePrinterIsRight) {
 class Spooler : public ::testing::Test {
  protected:
   void install_lp() {
-    lp_.install(
-        "echo \"$*\" >> \"$d/calls\"\n"
-        "echo $$ >> \"$d/pids\"\n"
-        "if [ -e \"$d/hang\" ]; then sleep 60; fi\n"
-        "if [ -e \"$d/refuse\" ]; then\n"
-        "  cat >/dev/null; echo 'lp: Error - the printer is stopped' >&2; exit 1\n"
-        "fi\n"
-        "cat > \"$d/job.$(wc -l < \"$d/calls\")\"\n");
+    lp_.install("lp",
+                "echo \"$*\" >> \"$d/calls\"\n"
+                "echo $$ >> \"$d/pids\"\n"
+                "if [ -e \"$d/hang\" ]; then sleep 60; fi\n"
+                "if [ -e \"$d/refuse\" ]; then\n"
+                "  cat >/dev/null; echo 'lp: Error - the printer is stopped' >&2; exit 1\n"
+                "fi\n"
+                "cat > \"$d/job.$(wc -l < \"$d/calls\")\"\n");
   }
   // Makes the stand-in refuse, or hang, or stops it.
   void set(const char* behaviour, bool on) {
@@ -300,7 +300,7 @@ class Spooler : public ::testing::Test {
   SpoolerPrinterPort spooler;
 
  private:
-  StandInLp lp_;
+  StandInPrograms lp_;
 };
 
 TEST_F(Spooler, AJobArrivesWholeAndOnce) {

@@ -15,14 +15,14 @@
 
 #include "tests/support/environment.h"
 #include "tests/support/harness.h"
-#include "tests/support/stand_in_lp.h"
+#include "tests/support/stand_in_programs.h"
 
 namespace quelbex {
 namespace {
 
 using testing::Environment;
 using testing::read_file;
-using testing::StandInLp;
+using testing::StandInPrograms;
 using testing::TemporaryDirectory;
 using testing::write_file;
 
@@ -181,8 +181,8 @@ TEST(SpoolerPrinterPort, EachRefusalKeepsItsReasonOnce) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    StandInLp lp;
-    if (c.script != nullptr) lp.install(c.script);
+    StandInPrograms lp;
+    if (c.script != nullptr) lp.install("lp", c.script);
     if (!c.executable) {
       std::filesystem::permissions(lp.file("bin/lp"), std::filesystem::perms::owner_read);
     }
@@ -206,8 +206,8 @@ TEST(SpoolerPrinterPort, AnLpThatNeverAnswersIsEnded) {
   };
   for (const HangCase& c : cases) {
     SCOPED_TRACE(c.name);
-    StandInLp lp;
-    lp.install(c.script);
+    StandInPrograms lp;
+    lp.install("lp", c.script);
     SpoolerPrinterPort port(std::chrono::milliseconds(500));
     EXPECT_TRUE(port.send("job").ok());
     EXPECT_EQ(end_job_and_wait(port), PrinterOutcome::printer_timeout);
@@ -222,8 +222,8 @@ TEST(SpoolerPrinterPort, AnLpThatNeverAnswersIsEnded) {
 // Handing a job over never blocks: end_job starts `lp` and returns while it is at work, and the
 // descriptor of its news is ready as soon as it has taken the job, long before its time is up.
 TEST(SpoolerPrinterPort, TheHandOverIsStartedAndWakesItsWaitWhenLpEnds) {
-  StandInLp lp;
-  lp.install("while [ ! -e \"$d/go\" ]; do sleep 0.05; done\ncat > \"$d/job\"\n");
+  StandInPrograms lp;
+  lp.install("lp", "while [ ! -e \"$d/go\" ]; do sleep 0.05; done\ncat > \"$d/job\"\n");
   SpoolerPrinterPort port;
   EXPECT_TRUE(port.send("job").ok());
   ASSERT_EQ(port.end_job(), PrinterOutcome::handing_over);
@@ -243,11 +243,11 @@ TEST(SpoolerPrinterPort, TheHandOverIsStartedAndWakesItsWaitWhenLpEnds) {
 // A wait that is cut short ends `lp` at once and keeps the job whole for the next try; an `lp`
 // that answered meanwhile keeps its answer.
 TEST(SpoolerPrinterPort, AWaitCutShortEndsLpAndKeepsTheJob) {
-  StandInLp lp;
-  lp.install(
-      "echo $$ > \"$d/pid\"\n"
-      "if [ ! -e \"$d/took\" ]; then touch \"$d/took\"; sleep 60; fi\n"
-      "cat > \"$d/job\"\n");
+  StandInPrograms lp;
+  lp.install("lp",
+             "echo $$ > \"$d/pid\"\n"
+             "if [ ! -e \"$d/took\" ]; then touch \"$d/took\"; sleep 60; fi\n"
+             "cat > \"$d/job\"\n");
   SpoolerPrinterPort port;
   EXPECT_TRUE(port.send("the whole job").ok());
   ASSERT_EQ(port.end_job(), PrinterOutcome::handing_over);

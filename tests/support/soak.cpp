@@ -23,6 +23,7 @@ KeyWeights every_key() {
   each("%xqOiNrlhmPn", 1);  // letters in either case
   each("sTy", 3);
   each("#G", 1);  // a reference line, the grand total
+  each("w", 0.5);  // the tape copied out; "y" above copies the entry when no box asks
   each("AbCdEf", 0.5);
   each("a", 0.5);  // add mode on and off; "A" above is a hexadecimal digit as well
   each(" \t\b", 0.3);
@@ -179,6 +180,7 @@ SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t coun
       printer.fail_after = -1;
     }
     if (printer.fail_after < 0 && printer.bytes.size() > (1u << 20)) printer.bytes.clear();
+    if (calc.con.copied.size() > 100) calc.con.copied.clear();
 
     check(k);
     if (k >= first_random) calc.con.script[k] = draw.next(m, screen);
