@@ -8,6 +8,9 @@ binary=$(realpath "${2:-build/quelbex}")
 work=$(mktemp -d "/tmp/quelbex-$suite-XXXXXX")
 export XDG_STATE_HOME="$work/state"
 socket="$work/tmux.sock"
+# Every calculator starts in the work directory unless told otherwise: a tape copy that a hang-up
+# leaves behind lands there, never in the directory the tests were run from.
+cd "$work" || exit 1
 session=q
 passed=0
 failed=0
