@@ -81,35 +81,27 @@ bool reads_back(const DecimalDigits& d, double v) {
          v;
 }
 
-void put(NumberText& text, char c) {
-  if (text.length < NumberText::capacity) text.characters[text.length++] = c;
-}
-
-void put(NumberText& text, std::string_view s) {
-  for (char c : s) put(text, c);
-}
-
 // "nan", "inf" and their signs: true when v was one of them.
 bool put_not_finite(NumberText& text, double v) {
   if (std::isfinite(v)) return false;
-  if (std::signbit(v)) put(text, '-');
-  put(text, std::isnan(v) ? "nan" : "inf");
+  if (std::signbit(v)) text.add('-');
+  text.add(std::isnan(v) ? "nan" : "inf");
   return true;
 }
 
 NumberText exponent_form(bool negative, const DecimalDigits& d) {
   NumberText text;
-  if (negative) put(text, '-');
-  put(text, d.digits[0]);
+  if (negative) text.add('-');
+  text.add(d.digits[0]);
   if (d.count > 1) {
-    put(text, '.');
-    put(text, std::string_view(d.digits + 1, static_cast<std::size_t>(d.count - 1)));
+    text.add('.');
+    text.add(std::string_view(d.digits + 1, static_cast<std::size_t>(d.count - 1)));
   }
-  put(text, d.exponent < 0 ? "e-" : "e+");
+  text.add(d.exponent < 0 ? "e-" : "e+");
   const int exponent = std::abs(d.exponent);
-  if (exponent < 10) put(text, '0');
+  if (exponent < 10) text.add('0');
   char digits[4];
-  put(text, std::string_view(digits, std::to_chars(digits, digits + sizeof digits, exponent).ptr));
+  text.add(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, exponent).ptr));
   return text;
 }
 
@@ -164,17 +156,17 @@ NumberText plain_text(double v) {
   NumberText text;
   if (put_not_finite(text, v)) return text;
   const DecimalDigits d = shortest_digits(v);
-  if (v < 0) put(text, '-');
+  if (v < 0) text.add('-');
   if (d.exponent < 0) {
-    put(text, "0.");
-    for (int i = d.exponent + 1; i < 0; ++i) put(text, '0');
-    put(text, std::string_view(d.digits, static_cast<std::size_t>(d.count)));
+    text.add("0.");
+    for (int i = d.exponent + 1; i < 0; ++i) text.add('0');
+    text.add(std::string_view(d.digits, static_cast<std::size_t>(d.count)));
     return text;
   }
   const int whole_digits = d.exponent + 1;
   for (int i = 0; i < std::max(whole_digits, d.count); ++i) {
-    if (i == whole_digits) put(text, '.');
-    put(text, i < d.count ? d.digits[i] : '0');
+    if (i == whole_digits) text.add('.');
+    text.add(i < d.count ? d.digits[i] : '0');
   }
   return text;
 }
