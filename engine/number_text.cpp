@@ -124,13 +124,14 @@ DecimalDigits shortest_digits(double v) {
   // reads back as it, and that one, padded with zeros, is the nearest of 15 digits. A subnormal
   // double carries fewer, and its digits are sought from one upwards. Where the nearest digits
   // of a length read back, they are the nearest of the fewest that do.
+  // At a power of two the next double below lies half as far as the next one above: the
+  // nearest digits may fall too far below while the next ones up still read back.
+  int unused_exponent = 0;
+  const bool power_of_two = std::frexp(v, &unused_exponent) == 0.5;
   for (int count = v < DBL_MIN ? 1 : 15; count < 17; ++count) {
     const DecimalDigits nearest = printed_digits(v, count);
     if (reads_back(nearest, v)) return without_trailing_zeros(nearest);
-    // At a power of two the next double below lies half as far as the next one above: the
-    // nearest digits may fall too far below while the next ones up still read back.
-    int exponent = 0;
-    if (std::frexp(v, &exponent) == 0.5) {
+    if (power_of_two) {
       const DecimalDigits up = one_unit_up(nearest);
       if (reads_back(up, v)) return without_trailing_zeros(up);
     }
