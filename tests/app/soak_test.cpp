@@ -39,6 +39,15 @@ TEST(Soak, RandomKeysInAddMode) {
   }
 }
 
+TEST(Soak, RandomKeysWithTheItemCount) {
+  for (std::uint32_t seed : {31u, 32u}) {
+    SCOPED_TRACE(seed);
+    const SoakReport report = run_soak(scene("item count"), seed, 20000);
+    expect_sound(report);
+    EXPECT_GT(report.with_item_count, 0u);
+  }
+}
+
 TEST(Soak, RandomKeysAtTheEndOfTheTape) {
   for (std::uint32_t seed : {11u, 12u, 13u}) {
     SCOPED_TRACE(seed);

@@ -22,10 +22,11 @@ KeyWeights every_key() {
   each("*/", 2);
   each("%xqOiNrlhmPn", 1);  // letters in either case
   each("sTy", 3);
-  each("#G", 1);  // a reference line, the grand total
+  each("#G", 1);   // a reference line, the grand total
   each("w", 0.5);  // the tape copied out; "y" above copies the entry when no box asks
   each("AbCdEf", 0.5);
   each("a", 0.5);  // add mode on and off; "A" above is a hexadecimal digit as well
+  each("k", 0.5);  // the item count on and off
   each(" \t\b", 0.3);
   for (const std::string_view key :
        {keys::f1, keys::f2, keys::f3, keys::f4, keys::f5, keys::f6, keys::f7, keys::f10}) {
@@ -121,6 +122,8 @@ std::vector<SoakScene> soak_scenes() {
                   {"P", 2}})},
       {"monochrome", {}, with(all, {{keys::alt_c, 1}, {keys::alt_f10, 1}}), true},
       {"add mode", {}, with(all, {{"a", 0.1}, {keys::f9, 2}}), false, 0.02, true},
+      {"item count", keys_of(repeated("1+", 990)),
+       with(all, {{"k", 0.1}, {"s", 5}, {"T", 5}, {keys::f9, 2}}), false, 0.005, false, true},
   };
 }
 
@@ -128,6 +131,7 @@ SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t coun
   Calculator calc;
   calc.con.monochrome = scene.monochrome;
   calc.m.add_mode = scene.add_mode;
+  calc.m.item_count = scene.item_count;
   for (const auto& key : scene.start) calc.press(key);
   const std::size_t first_random = calc.con.script.size();
   calc.con.script.resize(first_random + count);  // drawn as they are read
@@ -164,6 +168,7 @@ SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t coun
     if (k >= first_random) {
       report.in_hex_mode += m.hex_mode == 1;
       report.in_add_mode += m.add_mode;
+      report.with_item_count += m.item_count;
       report.with_operation_pending += m.pending_op != Operation::none;
       report.with_tape_nearly_full += m.tape_count >= tape_capacity - 2;
       report.in_boxes += !(screen.cursor_row() == 7 && screen.cursor_column() == 42);
