@@ -613,8 +613,8 @@ bool TerminalConsole::wait_for_input() {
   s.send_clipboard();
   if (s.input_closed || s.ended_by_signal != 0) return false;
 
-  // Sleep until a key arrives, a signal comes, the wall clock reaches the next second, or a print
-  // job being handed over or a clipboard program has news.
+  // Sleep until a key arrives, a signal comes, the wall clock reaches the next second, or a printer
+  // at work or a clipboard program has news.
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   // A millisecond past it. Within the first millisecond of a second that is more than 999999999
