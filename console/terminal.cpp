@@ -263,19 +263,19 @@ void TerminalConsole::State::learn_sequences() {
   q.reverse = capability("rev");
   const std::string set_foreground = capability("setaf");
   const std::string set_background = capability("setab");
-  bool colours_known = true;
-  if (!monochrome) {
-    for (int colour = 0; colour < (sixteen_colours ? 16 : 8); ++colour) {
-      if (set_foreground.empty() || set_background.empty()) break;
-      q.foreground[static_cast<std::size_t>(colour)] = ::tiparm(set_foreground.c_str(), colour);
-      if (colour < 8) {
-        q.background[static_cast<std::size_t>(colour)] = ::tiparm(set_background.c_str(), colour);
-      }
+  if (!monochrome && !set_foreground.empty() && !set_background.empty()) {
+    for (std::size_t colour = 0; colour < 16; ++colour) {
+      const int n = static_cast<int>(colour);
+      q.foreground[colour] = ::tiparm(set_foreground.c_str(), n);
+      if (colour < 8) q.background[colour] = ::tiparm(set_background.c_str(), n);
     }
-    colours_known = !q.foreground[0].empty() && (sixteen_colours || !q.bold.empty());
   }
-  can_send_cells =
-      !q.move.empty() && !q.plain.empty() && colours_known && (!monochrome || !q.reverse.empty());
+  const bool looks_known = monochrome
+                               ? !q.reverse.empty()
+                               : !q.foreground[0].empty() && (sixteen_colours || !q.bold.empty());
+  // The cursor moves while the look of the cells sent is set: the terminal must allow it.
+  const bool moves_in_standout = ::tigetflag(const_cast<char*>("msgr")) > 0;
+  can_send_cells = !q.move.empty() && !q.plain.empty() && looks_known && moves_in_standout;
 }
 
 Look TerminalConsole::State::look_of(std::uint8_t attr) const {
