@@ -114,8 +114,8 @@ class Console {
   Paste take_paste() { return std::exchange(paste_, {}); }
 
   // Sleeps until a key may have arrived, the wall clock reaches the next second or a printer at
-  // work has news, after showing the screen. False once no more input will come:
-  // the program must end.
+  // work has news, after showing the screen. False once no more input will come: the program must
+  // end.
   virtual bool wait_for_input() = 0;
   void sound_tone(int frequency, double ticks) {
     ++tones_sounded_;
