@@ -283,8 +283,8 @@ TEST(SpoolerPrinterPort, LpChoosesItsQueueFromTheEnvironmentAsItIs) {
     Environment environment;
     environment.set("PRINTER", c.printer);
     environment.set("LPDEST", c.lpdest);
-    StandInLp lp;
-    lp.install("cat >/dev/null\nenv | grep -E '^(PRINTER|LPDEST)=' | sort >\"$d/seen\"\n");
+    StandInPrograms lp;
+    lp.install("lp", "cat >/dev/null\nenv | grep -E '^(PRINTER|LPDEST)=' | sort >\"$d/seen\"\n");
     SpoolerPrinterPort port;
     EXPECT_TRUE(port.send("job").ok());
     EXPECT_EQ(end_job_and_wait(port), PrinterOutcome::accepted);
