@@ -38,13 +38,6 @@ class Entry {
   std::size_t length_ = 0;
 };
 
-// A value field without the blanks that pad it, as a person would quote it: "20", "1,234.50-".
-std::string_view unpadded(std::string_view field) {
-  const auto first = field.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return field.substr(first, field.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 void journal_new_lines(Machine& m, Console& con) {
@@ -66,7 +59,7 @@ void journal_correction(Machine& m, Console& con, int line, int group, double ne
   const PrintedLine was = printed_line(m, line, group);
   Entry entry;
   entry.add("CHG  ").add(now.value_field()).add("  line ").add(line).add(", was ");
-  entry.add(unpadded(was.value_field())).add("\n");
+  entry.add(was.shown()).add("\n");
   con.journal(entry.view());
 }
 

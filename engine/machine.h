@@ -66,6 +66,9 @@ struct Machine {
   int subtotal_count = 0;
   std::array<int, tape_capacity + 1> subtotal_lines{};  // where each SUB line stands, in tape order
   int journaled_lines = 0;  // how many lines, from the first, are in the journal
+  // Set when a line is appended or changed, or the tape emptied; the tape file is written while
+  // it is set, and that clears it.
+  bool tape_changed = false;
 
   // Modes and display flags.
   int hex_mode = 0;      // 1 while numbers are keyed and shown in hexadecimal

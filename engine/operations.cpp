@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 
 namespace quelbex {
 
@@ -27,16 +28,23 @@ constexpr Decimals own = Decimals::own;
 constexpr Grouping thousands = Grouping::thousands;
 constexpr Grouping plain = Grouping::none;
 
+// Whether the sub-totals and totals add a line up: an amount, or a line that only records.
+enum class Sums { adds_up, apart };
+constexpr Sums adds = Sums::adds_up;
+constexpr Sums apart = Sums::apart;
+
 // What records tape lines (an operation, or none for the lines that stand alone), the key that
 // does (for an amount, + among others), whose decimals they show, how their digits are grouped,
-// and the code and label of each line in the order they are recorded: first operand, second
-// operand, result. A label is empty where no line is recorded; a function's second operand,
-// which it never records, has the code of an amount.
+// whether the sub-totals and totals add them up, and the code and label of each line in the
+// order they are recorded: first operand, second operand, result. A label is empty where no line
+// is recorded; a function's second operand, which it never records, has the code of an amount.
+// The label without its blanks names the line's code in the tape file.
 struct Row {
   Operation operation;
   std::string_view key;
   Decimals decimals;
   Grouping grouping;
+  Sums sums;
   std::array<char, 3> codes;
   std::array<std::string_view, 3> labels;
 };
@@ -45,21 +53,21 @@ struct Row {
 // records it or tells it apart.
 // clang-format off
 constexpr Row table[] = {
-//   what records the lines  key  decimals digits     codes                labels
-    {Operation::none,        "+", group,   thousands, {amount},            {"   "}},
-    {Operation::none,        "S", group,   thousands, {subtotal},          {"SUB"}},
-    {Operation::none,        "T", group,   thousands, {total},             {"TOT"}},
-    {Operation::none,        "#", own,     plain,     {reference},         {"#  "}},
-    {Operation::none,        "G", own,     thousands, {grand_total},       {"GT "}},
-    {Operation::multiply,    "*", own,     thousands, {'A', 'B', 'C'},     {"MU ", "MU*", "MU="}},
-    {Operation::divide,      "/", own,     thousands, {'D', 'E', 'F'},     {"DI ", "DI/", "DI="}},
-    {Operation::power,       "X", own,     thousands, {'I', 'J', 'K'},     {"EX ", "EX*", "EX="}},
-    {Operation::percent,     "%", own,     thousands, {'X', 'Y', 'Z'},     {"%  ", "%OF", "% ="}},
-    {Operation::square_root, "Q", own,     thousands, {'G', amount, 'H'},  {"SQ ", "",    "SQ="}},
-    {Operation::cosine,      "O", own,     thousands, {'N', amount, 'O'},  {"CO ", "",    "CO="}},
-    {Operation::sine,        "I", own,     thousands, {'P', amount, 'Q'},  {"SI ", "",    "SI="}},
-    {Operation::tangent,     "N", own,     thousands, {'R', amount, 'U'},  {"TN ", "",    "TN="}},
-    {Operation::arctangent,  "R", own,     thousands, {'V', amount, 'W'},  {"AR ", "",    "AR="}},
+//   what records the lines  key  decimals digits     sums   codes                labels
+    {Operation::none,        "+", group,   thousands, adds,  {amount},            {"   "}},
+    {Operation::none,        "S", group,   thousands, apart, {subtotal},          {"SUB"}},
+    {Operation::none,        "T", group,   thousands, apart, {total},             {"TOT"}},
+    {Operation::none,        "#", own,     plain,     apart, {reference},         {"#  "}},
+    {Operation::none,        "G", own,     thousands, apart, {grand_total},       {"GT "}},
+    {Operation::multiply,    "*", own,     thousands, apart, {'A', 'B', 'C'},     {"MU ", "MU*", "MU="}},
+    {Operation::divide,      "/", own,     thousands, apart, {'D', 'E', 'F'},     {"DI ", "DI/", "DI="}},
+    {Operation::power,       "X", own,     thousands, apart, {'I', 'J', 'K'},     {"EX ", "EX*", "EX="}},
+    {Operation::percent,     "%", own,     thousands, apart, {'X', 'Y', 'Z'},     {"%  ", "%OF", "% ="}},
+    {Operation::square_root, "Q", own,     thousands, apart, {'G', amount, 'H'},  {"SQ ", "",    "SQ="}},
+    {Operation::cosine,      "O", own,     thousands, apart, {'N', amount, 'O'},  {"CO ", "",    "CO="}},
+    {Operation::sine,        "I", own,     thousands, apart, {'P', amount, 'Q'},  {"SI ", "",    "SI="}},
+    {Operation::tangent,     "N", own,     thousands, apart, {'R', amount, 'U'},  {"TN ", "",    "TN="}},
+    {Operation::arctangent,  "R", own,     thousands, apart, {'V', amount, 'W'},  {"AR ", "",    "AR="}},
 };
 // clang-format on
 
@@ -93,6 +101,13 @@ Found find_code(TapeCode code) {
   return rows_by_code[static_cast<unsigned char>(code)];
 }
 
+// A label without the blanks that pad it to three characters.
+constexpr std::string_view without_blanks(std::string_view label) {
+  const std::size_t first = label.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return label.substr(first, label.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
 bool waits_for_second_operand(Operation op) {
@@ -120,6 +135,26 @@ bool lines_up_on_group_decimals(TapeCode code) {
 Grouping value_grouping(TapeCode code) {
   const Found found = find_code(code);
   return found.row != nullptr ? found.row->grouping : Grouping::thousands;
+}
+
+bool adds_up(TapeCode code) {
+  const Found found = find_code(code);
+  return found.row != nullptr && found.row->sums == Sums::adds_up;
+}
+
+std::string_view code_name(TapeCode code) {
+  return without_blanks(tape_line_text(code));
+}
+
+std::optional<TapeCode> code_named(std::string_view name) {
+  for (const Row& row : table) {
+    for (std::size_t place = 0; place < row.codes.size(); ++place) {
+      if (!row.labels[place].empty() && without_blanks(row.labels[place]) == name) {
+        return TapeCode{row.codes[place]};
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace quelbex

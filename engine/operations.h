@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "engine/pictures.h"
@@ -55,5 +56,15 @@ bool lines_up_on_group_decimals(TapeCode code);
 // How a line's value groups its integer digits: in thousands, but for a reference, whose number
 // (an invoice, a date) is not an amount and keeps its digits together.
 Grouping value_grouping(TapeCode code);
+
+// True for the lines that the sub-totals and totals add up: the amounts. The other lines only
+// record: an operation's operands and result, a reference, the sub-totals and totals themselves.
+bool adds_up(TapeCode code);
+
+// The name of a line's code in the tape file: its three characters without their blanks, "SUB",
+// "MU*", "% =", and the empty text for an amount. code_named finds the code of a name, or
+// nothing for a name that no line has.
+std::string_view code_name(TapeCode code);
+std::optional<TapeCode> code_named(std::string_view name);
 
 }  // namespace quelbex

@@ -104,7 +104,7 @@ TEST(TapeStore, ClosingAGroupAfterLineOneThousand) {
   m.running_decimals = 4;
   m.running_digits = 6;
   m.group_decimals[tape_capacity + 1] = 9;
-  close_total_group(m);
+  close_total_group(m, m.tape_count);
   EXPECT_EQ(m.group_start, tape_capacity + 1);
   EXPECT_EQ(m.group_decimals[tape_capacity + 1], 0);
   EXPECT_EQ(m.previous_group_start, 990);
