@@ -7,6 +7,7 @@
 #include "console/cell_screen.h"
 #include "console/journal_ports.h"
 #include "console/printer.h"
+#include "console/tape_file_ports.h"
 
 namespace quelbex {
 
@@ -69,8 +70,8 @@ struct Paste {
 };
 
 // Everything the calculator knows of the machine it runs on: the screen of cells, the keyboard,
-// the tone, the clock, the display kind, the printer, the journal and the clipboard. The terminal
-// and the scripted test console are its two forms.
+// the tone, the clock, the display kind, the printer, the journal, the tape file and the
+// clipboard. The terminal and the scripted test console are its two forms.
 class Console {
  public:
   Console(PrinterPort& printer, JournalPort& journal) : printer_(printer), journal_(&journal) {}
@@ -144,6 +145,15 @@ class Console {
   // on as if it had none.
   void journal(std::string_view entry) { journal_->append(entry); }
 
+  // The tape file, where the tape is kept from one run to the next: none until one is given.
+  void attach_tape_file(TapeFilePort& port) { tape_file_ = &port; }
+  bool keeps_tape_file() const { return tape_file_ != nullptr; }
+  // Replaces what the tape file holds with the whole tape. A tape file that fails stops by
+  // itself; the calculator goes on as if it had none.
+  void write_tape_file(std::string_view bytes) {
+    if (tape_file_ != nullptr) tape_file_->write(bytes);
+  }
+
   // Puts a text on the clipboard: the terminal's, and the local display's where there is one.
   // Nothing on the screen changes.
   virtual void copy_to_clipboard(std::string_view text) = 0;
@@ -165,6 +175,7 @@ class Console {
  private:
   Printer printer_;
   JournalPort* journal_;
+  TapeFilePort* tape_file_ = nullptr;
   Paste paste_;
   long keys_asked_ = 0;
   long tones_sounded_ = 0;

@@ -10,25 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/whole_files.h"
+
 namespace quelbex {
 
 namespace {
-
-bool is_directory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Makes the directory and every missing parent, each 0700 as the journal holds someone's
-// accounts; directories that are there stay as they are. 0, or the errno of the failure.
-int make_directories(const std::string& path) {
-  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    const std::string part = path.substr(0, slash);
-    // An existing parent the user may not write to (/home) answers EACCES rather than EEXIST.
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST && !is_directory(part)) return errno;
-    if (slash == std::string::npos) return is_directory(path) ? 0 : ENOTDIR;
-  }
-}
 
 std::string text_of(const std::tm& tm, const char* format) {
   char text[64];
@@ -44,8 +30,10 @@ std::string home_directory() {
   return {};
 }
 
+}  // namespace
+
 // $XDG_STATE_HOME/quelbex; relative paths there are to be ignored, as for an unset variable.
-std::string journal_directory() {
+std::string state_directory() {
   if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
     return std::string(state) + "/quelbex";
   }
@@ -53,8 +41,6 @@ std::string journal_directory() {
   if (home.empty()) return {};
   return home + "/.local/state/quelbex";
 }
-
-}  // namespace
 
 FileJournalPort::FileJournalPort(std::string directory, std::function<std::tm()> local_now)
     : directory_(std::move(directory)), local_now_(std::move(local_now)) {}
@@ -125,7 +111,7 @@ std::unique_ptr<JournalPort> journal_port_from_environment() {
       setting != nullptr && ::strcasecmp(setting, "off") == 0) {
     return std::make_unique<NoJournalPort>();
   }
-  return std::make_unique<FileJournalPort>(journal_directory());
+  return std::make_unique<FileJournalPort>(state_directory());
 }
 
 }  // namespace quelbex

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/startup.h"
+#include "engine/tape_file.h"
 
 namespace quelbex::testing {
 
@@ -146,8 +147,20 @@ Calculator& Calculator::enlarge_window() {
   return look([this](const CellScreen&) { con.too_small = false; });
 }
 
+Calculator& Calculator::keep_tape_file() {
+  con.attach_tape_file(con.tape_file_port);
+  return *this;
+}
+
+Calculator& Calculator::read_back(std::string_view tape_file) {
+  TapeReading reading = read_tape_file(tape_file);
+  if (!reading.is_tape()) ADD_FAILURE() << "not a tape: " << reading.fault;
+  tape_read_back = std::move(reading.lines);
+  return *this;
+}
+
 Calculator& Calculator::run() {
-  run_calculator(m, con);
+  run_calculator(m, con, tape_read_back);
   return *this;
 }
 

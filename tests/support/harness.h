@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/machine.h"
+#include "engine/tape.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/screen_text.h"
 
@@ -102,6 +103,11 @@ class Calculator {
   Calculator& shrink_window();
   Calculator& enlarge_window();
 
+  // Keeps the tape file, in memory: con.tape_file_port holds what was last written.
+  Calculator& keep_tape_file();
+  // Starts with the tape that a tape file brings back; the text must be a tape.
+  Calculator& read_back(std::string_view tape_file);
+
   // Runs from start-up until the script is used up or the program ends.
   Calculator& run();
 
@@ -114,6 +120,7 @@ class Calculator {
   TemporaryDirectory directory;
   MemoryConsole con;
   Machine m;
+  std::vector<TapeLine> tape_read_back;
 };
 
 // Adds keys to a script as a person writes them down: a special key as it is, a text character

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "engine/tape.h"
+#include "engine/tape_file.h"
+#include "screen/tape_window.h"
+#include "tests/support/memory_console.h"
 
 namespace quelbex::testing {
 
@@ -141,6 +147,91 @@ std::string broken_by_key(const Registers& before, const Machine& m) {
       m.memory_value != before.memory_value || m.memory_decimals != before.memory_decimals) {
     return code == TapeCode::reference ? "a reference line changed a register"
                                        : "a grand total changed a register";
+  }
+  return {};
+}
+
+namespace {
+
+// The same value to the last bit; the tape file writes a zero as "0", so -0 reads back as 0.
+bool same_bits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0 || (a == 0 && b == 0);
+}
+
+bool has_total(const Machine& m) {
+  for (int line = 1; line <= m.tape_count; ++line) {
+    if (m.tape_code[line] == TapeCode::total) return true;
+  }
+  return false;
+}
+
+std::string at_line(std::string_view what, int line) {
+  return std::string(what) + " of line " + std::to_string(line);
+}
+
+}  // namespace
+
+std::string tape_difference(const Machine& a, const Machine& b) {
+  if (a.tape_count != b.tape_count) return "tape_count";
+  int group = 1;  // the first line of the group of the line compared
+  for (int line = 1; line <= a.tape_count; ++line) {
+    if (a.tape_code[line] != b.tape_code[line]) return at_line("code", line);
+    if (!same_bits(a.tape_value[line], b.tape_value[line])) {
+      char values[96];
+      std::snprintf(values, sizeof values, ": %.17g against %.17g", a.tape_value[line],
+                    b.tape_value[line]);
+      return at_line("value", line) + " (" + tape_line_text(a.tape_code[line]).data()[0] + ")" +
+             values;
+    }
+    if (line_decimals(a, line, group) != line_decimals(b, line, group)) {
+      return at_line("decimals", line);
+    }
+    if (a.tape_code[line] == TapeCode::total) group = line + 1;
+  }
+  if (a.group_start != b.group_start) return "group_start";
+  if (a.group_decimals[a.group_start] != b.group_decimals[b.group_start]) {
+    return "decimals of the open group";
+  }
+  if (a.running_decimals != b.running_decimals) return "running_decimals";
+  if (a.running_digits != b.running_digits) return "running_digits";
+  if (a.subtotal_count != b.subtotal_count) return "subtotal_count";
+  for (int k = 1; k <= a.subtotal_count; ++k) {
+    if (a.subtotal_lines[k] != b.subtotal_lines[k]) return "subtotal_lines";
+  }
+  if (!same_bits(a.subtotal, b.subtotal)) return "sub-total register";
+  if (!same_bits(a.total, b.total)) return "total register";
+  if (has_total(a)) {
+    if (a.previous_group_start != b.previous_group_start) return "previous_group_start";
+    if (a.previous_running_digits != b.previous_running_digits) return "previous_running_digits";
+  }
+  return {};
+}
+
+AreaImage window_drawn_from_tape(const Machine& m) {
+  auto drawn = std::make_unique<Machine>(m);
+  drawn->total_taken = 0;
+  drawn->review_line = 0;
+  MemoryConsole con;
+  clear_tape_window(*drawn, con);
+  redraw_tape_window(*drawn, con);
+  return con.save_area(2, 24, 4, 22);
+}
+
+std::string broken_round_trip(const Machine& m) {
+  const TapeReading reading = read_tape_file(tape_file_text(m));
+  if (!reading.is_tape()) return "the tape file does not read back: " + reading.fault;
+  // A fresh machine in the same mode and colours, as the next start would have it.
+  auto fresh = std::make_unique<Machine>();
+  fresh->hex_mode = m.hex_mode;
+  fresh->colours = m.colours;
+  load_tape(*fresh, reading.lines);
+  if (std::string difference = tape_difference(m, *fresh); !difference.empty()) {
+    return "read back with another " + difference;
+  }
+  const AreaImage keyed = window_drawn_from_tape(m);
+  const AreaImage read_back = window_drawn_from_tape(*fresh);
+  if (keyed.characters != read_back.characters || keyed.attributes != read_back.attributes) {
+    return "read back, the tape window differs";
   }
   return {};
 }

@@ -27,4 +27,20 @@ Registers registers_of(const Machine& m);
 // left the registers as they were. Returns the broken rule, or an empty text.
 std::string broken_by_key(const Registers& before, const Machine& m);
 
+// The first difference between two machines' tapes and the bookkeeping that goes with them: the
+// lines (code, value to the last bit, the decimals each shows), each group's start and decimals,
+// the most integer digits each group's total reached, the SUB marks and the registers of the
+// open group. The group that the last total closed counts only where a total is on the tape.
+// Empty when they agree.
+std::string tape_difference(const Machine& a, const Machine& b);
+
+// The tape window as start-up draws it from the tape, the newest lines of the open group, in the
+// mode and colours of the machine: rows 2-5, columns 24-45.
+AreaImage window_drawn_from_tape(const Machine& m);
+
+// What must hold of the tape file at any moment: the tape written and read back into a fresh
+// machine is the same tape, with the same bookkeeping and registers, and draws the same window.
+// Returns the first difference, or an empty text.
+std::string broken_round_trip(const Machine& m);
+
 }  // namespace quelbex::testing

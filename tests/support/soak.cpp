@@ -22,7 +22,7 @@ KeyWeights every_key() {
   each("*/", 2);
   each("%xqOiNrlhmPn", 1);  // letters in either case
   each("sTy", 3);
-  each("#G", 1);  // a reference line, the grand total
+  each("#G", 1);   // a reference line, the grand total
   each("w", 0.5);  // the tape copied out; "y" above copies the entry when no box asks
   each("AbCdEf", 0.5);
   each("a", 0.5);  // add mode on and off; "A" above is a hexadecimal digit as well
@@ -99,6 +99,30 @@ class KeyDraw {
   std::bernoulli_distribution answer_{0.2};
 };
 
+// The tape as the last round trip through the tape file found it. The round trip is made again
+// whenever a key changed the tape: a line made, corrected or cleared.
+class TapeSeen {
+ public:
+  bool changed(const Machine& m) const {
+    return m.tape_count != count_ ||
+           !std::equal(values_.begin(), values_.end(), m.tape_value.begin() + 1) ||
+           !std::equal(codes_.begin(), codes_.end(), m.tape_code.begin() + 1) ||
+           !std::equal(decimals_.begin(), decimals_.end(), m.tape_decimals.begin() + 1);
+  }
+  void take(const Machine& m) {
+    count_ = m.tape_count;
+    values_.assign(m.tape_value.begin() + 1, m.tape_value.begin() + 1 + count_);
+    codes_.assign(m.tape_code.begin() + 1, m.tape_code.begin() + 1 + count_);
+    decimals_.assign(m.tape_decimals.begin() + 1, m.tape_decimals.begin() + 1 + count_);
+  }
+
+ private:
+  int count_ = -1;
+  std::vector<double> values_;
+  std::vector<TapeCode> codes_;
+  std::vector<int> decimals_;
+};
+
 }  // namespace
 
 std::vector<SoakScene> soak_scenes() {
@@ -138,6 +162,7 @@ SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t coun
   std::uniform_int_distribution<int> one_in(1, 4000);
   Registers before_key = registers_of(calc.m);
   int waits_before_key = 0;
+  TapeSeen tape_seen;
   const auto check = [&](std::size_t k) {
     if (!report.broken.empty()) return;
     report.broken = broken_invariant(calc.m, calc.con.screen);
@@ -147,6 +172,11 @@ SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t coun
     const bool waited = calc.con.waits != waits_before_key;
     if (report.broken.empty() && waited && calc.m.journaled_lines != calc.m.tape_count) {
       report.broken = "journal behind while the program waited";
+    }
+    // Whatever the tape holds can be written to the tape file and read back as it was.
+    if (report.broken.empty() && tape_seen.changed(calc.m)) {
+      report.broken = broken_round_trip(calc.m);
+      tape_seen.take(calc.m);
     }
     before_key = registers_of(calc.m);
     waits_before_key = calc.con.waits;

@@ -2,11 +2,13 @@
 #   source "$(dirname "$0")/lib.sh" SUITE [path/to/quelbex]
 # gives $binary, a work directory $work removed at the end, a tmux server of its own on $socket
 # with the session $session, and the helpers below. Tape lines go to a journal in $work, never
-# to that of whoever runs the tests.
+# to that of whoever runs the tests, and no tape file is kept unless a suite asks for one: each
+# start begins with an empty tape.
 suite=$1
 binary=$(realpath "${2:-build/quelbex}")
 work=$(mktemp -d "/tmp/quelbex-$suite-XXXXXX")
 export XDG_STATE_HOME="$work/state"
+export QUELBEX_TAPE=off
 socket="$work/tmux.sock"
 session=q
 passed=0
