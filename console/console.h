@@ -118,6 +118,9 @@ class Console {
   // being handed over has news, after showing the screen. False once no more input will come:
   // the program must end.
   virtual bool wait_for_input() = 0;
+  // Shows the screen as it stands, without waiting: before work on the disk that may take a
+  // while, so that a key's result is seen as soon as it is there.
+  virtual void show_screen() {}
   void sound_tone(int frequency, double ticks) {
     ++tones_sounded_;
     play_tone(frequency, ticks);

@@ -24,6 +24,9 @@ namespace {
 // written once for a whole burst of keys, however many lines it made.
 void keep_on_disk(Machine& m, Console& con) {
   journal_new_lines(m, con);
+  // The tape file goes to the disk whole, which may take a while on a slow disk: the screen shows
+  // what the keys did first.
+  if (m.tape_changed && con.keeps_tape_file()) con.show_screen();
   save_tape_file(m, con);
 }
 
