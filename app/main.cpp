@@ -96,20 +96,20 @@ struct TapeFile {
 // A named file that cannot be taken up, a tape held by another calculator, or a file that is no
 // tape ends the program before it takes the screen, with one sentence and the file as it was. A
 // default tape file that cannot be kept is said as the program ends; it works on without it.
-TapeFile take_up_tape_file(const std::string* named) {
+TapeFile take_up_tape_file(const std::optional<std::string>& named) {
   using quelbex::FileTapePort;
   TapeFile tape;
-  if (named == nullptr && quelbex::default_tape_is_off()) return tape;
-  const std::string path = named != nullptr ? *named : quelbex::default_tape_path();
+  if (!named && quelbex::default_tape_is_off()) return tape;
+  const std::string path = named ? *named : quelbex::default_tape_path();
   tape.port = std::make_unique<FileTapePort>(path);
   const auto opening = tape.port->take_up(
-      named != nullptr ? FileTapePort::Directory::given : FileTapePort::Directory::make,
+      named ? FileTapePort::Directory::given : FileTapePort::Directory::make,
       std::string(quelbex::tape_file_header) + "\n", quelbex::most_tape_file_bytes + 1);
   if (opening == FileTapePort::Opening::in_use) {
     std::fprintf(stderr, "quelbex: %s is open in another calculator\n", path.c_str());
     tape.exit_status = 1;
   } else if (opening == FileTapePort::Opening::failed) {
-    if (named != nullptr) {
+    if (named) {
       std::fprintf(stderr, "quelbex: %s\n", tape.port->reason().c_str());
       tape.exit_status = 1;
     }
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const TapeFile tape = take_up_tape_file(named_tape ? &*named_tape : nullptr);
+  const TapeFile tape = take_up_tape_file(named_tape);
   if (tape.exit_status != 0) return tape.exit_status;
 
   std::setlocale(LC_ALL, "");
