@@ -70,7 +70,14 @@ FileTapePort::Opening FileTapePort::take_up(Directory directory, std::string_vie
     int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
       fd = ::open(path_.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
-      if (fd < 0 && errno == EEXIST) continue;
+      // There since: made by another calculator, or a link to a file that is not there.
+      if (fd < 0 && errno == EEXIST) {
+        struct stat link {};
+        if (::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+          return fail("cannot open " + path_, ENOENT);
+        }
+        continue;
+      }
       if (fd < 0) return fail("cannot make " + path_, errno);
       made = true;
     }

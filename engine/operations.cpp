@@ -108,6 +108,28 @@ constexpr std::string_view without_blanks(std::string_view label) {
   return label.substr(first, label.find_last_not_of(' ') - first + 1);
 }
 
+// The name of each code in the tape file, worked out once when the program is built: every line
+// of a file names one.
+struct NamedCode {
+  std::string_view name;
+  TapeCode code = TapeCode::amount;
+};
+struct CodeNames {
+  std::array<NamedCode, std::size(table) * 3> entries{};
+  std::size_t count = 0;
+};
+constexpr CodeNames codes_by_name = [] {
+  CodeNames names;
+  for (const Row& row : table) {
+    for (std::size_t place = 0; place < row.codes.size(); ++place) {
+      if (row.labels[place].empty()) continue;
+      names.entries[names.count++] = {without_blanks(row.labels[place]),
+                                      TapeCode{row.codes[place]}};
+    }
+  }
+  return names;
+}();
+
 }  // namespace
 
 bool waits_for_second_operand(Operation op) {
@@ -147,12 +169,8 @@ std::string_view code_name(TapeCode code) {
 }
 
 std::optional<TapeCode> code_named(std::string_view name) {
-  for (const Row& row : table) {
-    for (std::size_t place = 0; place < row.codes.size(); ++place) {
-      if (!row.labels[place].empty() && without_blanks(row.labels[place]) == name) {
-        return TapeCode{row.codes[place]};
-      }
-    }
+  for (std::size_t k = 0; k < codes_by_name.count; ++k) {
+    if (codes_by_name.entries[k].name == name) return codes_by_name.entries[k].code;
   }
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -43,7 +44,8 @@ void append_field(std::string& out, std::string_view field) {
 }
 
 // Splits CSV text into rows of fields as RFC 4180 has them: fields apart at commas, rows at LF or
-// CR LF, a field in quotes holding commas, line ends and doubled quotes as its text.
+// CR LF, a field in quotes holding commas, line ends and doubled quotes as its text. The fields
+// are views of the text, but for one whose quotes are doubled, which the rows keep until the next.
 class CsvRows {
  public:
   explicit CsvRows(std::string_view text) : rest_(text) {}
@@ -52,14 +54,14 @@ class CsvRows {
 
   // The fields of the next row. False when a field in quotes is not closed, or something other
   // than a comma or the line end follows its closing quote.
-  bool next(std::vector<std::string>& fields) {
+  bool next(std::vector<std::string_view>& fields) {
     fields.clear();
+    unquoted_.clear();
     for (;;) {
-      std::string& field = fields.emplace_back();
-      if (!rest_.empty() && rest_.front() == '"') {
-        if (!take_quoted(field)) return false;
+      if (rest_.starts_with('"')) {
+        if (!take_quoted(fields)) return false;
       } else {
-        take_plain(field);
+        take_plain(fields);
       }
       if (rest_.empty()) return true;
       const char end = rest_.front();
@@ -69,31 +71,43 @@ class CsvRows {
   }
 
  private:
-  void take_plain(std::string& field) {
-    const std::size_t end = std::min(rest_.find_first_of(",\n"), rest_.size());
-    std::string_view text = rest_.substr(0, end);
+  void take_plain(std::vector<std::string_view>& fields) {
+    std::size_t end = 0;
+    while (end < rest_.size() && rest_[end] != ',' && rest_[end] != '\n') ++end;
+    std::string_view field = rest_.substr(0, end);
     rest_.remove_prefix(end);
     // The CR of a CR LF line end is no part of the field.
-    if (text.ends_with('\r') && (rest_.empty() || rest_.front() == '\n')) text.remove_suffix(1);
-    field = text;
+    if (field.ends_with('\r') && (rest_.empty() || rest_.front() == '\n')) field.remove_suffix(1);
+    fields.push_back(field);
   }
 
-  bool take_quoted(std::string& field) {
+  bool take_quoted(std::vector<std::string_view>& fields) {
     rest_.remove_prefix(1);
-    for (;;) {
-      const std::size_t quote = rest_.find('"');
-      if (quote == std::string_view::npos) return false;
-      field.append(rest_.substr(0, quote));
+    std::size_t quote = rest_.find('"');
+    if (quote == std::string_view::npos) return false;
+    if (rest_.substr(quote).starts_with("\"\"")) {
+      // A doubled quote is one quote of the text: the field is copied without the doubles.
+      std::string& field = unquoted_.emplace_back();
+      for (;;) {
+        if (quote == std::string_view::npos) return false;
+        field.append(rest_.substr(0, quote));
+        rest_.remove_prefix(quote + 1);
+        if (!rest_.starts_with('"')) break;
+        field += '"';
+        rest_.remove_prefix(1);
+        quote = rest_.find('"');
+      }
+      fields.push_back(field);
+    } else {
+      fields.push_back(rest_.substr(0, quote));
       rest_.remove_prefix(quote + 1);
-      if (!rest_.starts_with('"')) break;
-      field += '"';  // a doubled quote is one quote of the text
-      rest_.remove_prefix(1);
     }
     if (rest_.starts_with("\r\n")) rest_.remove_prefix(1);
     return rest_.empty() || rest_.front() == ',' || rest_.front() == '\n';
   }
 
   std::string_view rest_;
+  std::deque<std::string> unquoted_;  // deque: the views of earlier fields stay valid
 };
 
 // A field in a message: in quotes, control characters shown as "?", a long one cut short.
@@ -129,7 +143,7 @@ int row_of_line(int line) {
 // before it.
 TapeReading read_rows(CsvRows& rows) {
   TapeReading reading;
-  std::vector<std::string> fields;
+  std::vector<std::string_view> fields;
   TapeCode previous = TapeCode::amount;
   bool total_since_grand_total = false;
   for (int line = 1; !rows.at_end(); ++line) {
@@ -214,7 +228,7 @@ TapeReading read_tape_file(std::string_view text) {
   if (text.empty()) return {};
 
   CsvRows rows(text);
-  std::vector<std::string> fields;
+  std::vector<std::string_view> fields;
   if (!rows.next(fields) ||
       !std::equal(fields.begin(), fields.end(), header_fields.begin(), header_fields.end())) {
     return no_tape(1, "is not the header " + std::string(tape_file_header));

@@ -99,6 +99,7 @@ TEST(FileTapePort, SaysWhyATapeCannotBeTakenUp) {
   TemporaryDirectory directory;
   ASSERT_EQ(::mkdir("folder", 0700), 0);
   write_file("blocker", "");
+  ASSERT_EQ(::symlink("gone.csv", "dangling.csv"), 0);
   struct Case {
     std::string path;
     Directory directory;
@@ -108,6 +109,7 @@ TEST(FileTapePort, SaysWhyATapeCannotBeTakenUp) {
       {"missing/tape.csv", Directory::given,
        "cannot make missing/tape.csv: No such file or directory"},
       {"folder", Directory::given, "folder is not a regular file"},
+      {"dangling.csv", Directory::given, "cannot open dangling.csv: No such file or directory"},
       {"blocker/quelbex/tape.csv", Directory::make,
        "cannot make the directory blocker/quelbex: Not a directory"},
       {"", Directory::make, "there is no home directory to keep it in (HOME is unset)"},
@@ -121,7 +123,7 @@ TEST(FileTapePort, SaysWhyATapeCannotBeTakenUp) {
               std::vector<std::string>{"the tape is not kept in a file: " + c.reason});
     port.write(header);  // a port that failed writes nothing
   }
-  EXPECT_EQ(directory_names(), (std::set<std::string>{"blocker", "folder"}));
+  EXPECT_EQ(directory_names(), (std::set<std::string>{"blocker", "dangling.csv", "folder"}));
 }
 
 // Where the user may not write, the tape is not taken up: a day's work would be lost at the end.
