@@ -151,7 +151,8 @@ TapeReading read_rows(CsvRows& rows) {
     if (line > tape_capacity) return no_tape(row, "is one more than the 1000 lines a tape holds");
     if (!rows.next(fields)) return no_tape(row, "has a field whose quotes are not closed");
     if (fields.size() != header_fields.size()) {
-      return no_tape(row, "has " + std::to_string(fields.size()) + " fields, not 5");
+      const std::string count = std::to_string(fields.size());
+      return no_tape(row, "has " + count + (fields.size() == 1 ? " field" : " fields") + ", not 5");
     }
     if (fields[0] != std::to_string(line)) {
       return no_tape(row, "has the line number " + quoted(fields[0]) + " where " +

@@ -186,7 +186,7 @@ TEST(TapeFile, AFileThatIsNoTapeIsRefused) {
       {"12\n", "row 1 is not the header line,code,amount,decimals,shown"},
       {header + "1,,12,0\n", "row 2 has 4 fields, not 5"},
       {header + "1,,12,0,12,\n", "row 2 has 6 fields, not 5"},
-      {header + row_1 + "\n", "row 3 has 1 fields, not 5"},
+      {header + row_1 + "\n", "row 3 has 1 field, not 5"},
       {header + "1,,\"12,0,12\n", "row 2 has a field whose quotes are not closed"},
       {header + "1,,\"12\"x,0,12\n", "row 2 has a field whose quotes are not closed"},
       {header + row_1 + "3,,5,0,5\n", "row 3 has the line number \"3\" where 2 belongs"},
