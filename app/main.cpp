@@ -114,12 +114,15 @@ int main(int argc, char** argv) {
     quelbex::run_calculator(*machine, console);
     signal_number = console.ending_signal();
   }
-  // The terminal is given back; a tape the user did not choose to leave is kept, and the printer
-  // and the journal say why they failed.
+  // The terminal is given back; a tape the user did not choose to leave is kept, and the printer,
+  // the journal and the settings file say why they failed.
   if (signal_number == SIGHUP || signal_number == SIGTERM) {
     quelbex::save_tape_copy(*machine, std::time(nullptr), stderr);
   }
   tell_failures(*printer);
   tell_failures(*journal);
+  if (const std::string& trouble = machine->settings_file.trouble; !trouble.empty()) {
+    std::fprintf(stderr, "quelbex: %s\n", trouble.c_str());
+  }
   return signal_number == 0 ? 0 : 128 + signal_number;
 }

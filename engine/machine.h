@@ -6,6 +6,7 @@
 #include "console/cell_screen.h"
 #include "engine/operations.h"
 #include "engine/scheme.h"
+#include "engine/settings.h"
 
 namespace quelbex {
 
@@ -75,6 +76,10 @@ struct Machine {
   // Add mode, a setting for the whole run: "+", "-", M+, M- and -M take a number keyed without a
   // point in cents.
   bool add_mode = false;
+  // The tax rate and the rounding of results, kept from one run to the next in the settings
+  // file.
+  Settings settings;
+  SettingsFile settings_file;
 
   // While the tape window is scrolled back: the first line that may come into view, and the
   // window as it was before the first scroll.

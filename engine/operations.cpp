@@ -15,6 +15,7 @@ constexpr char subtotal = static_cast<char>(TapeCode::subtotal);
 constexpr char total = static_cast<char>(TapeCode::total);
 constexpr char reference = static_cast<char>(TapeCode::reference);
 constexpr char grand_total = static_cast<char>(TapeCode::grand_total);
+constexpr char tax_rate = static_cast<char>(TapeCode::tax_rate);
 
 // Whose decimals a line is shown with: those of its total group, which grow as the group gains
 // decimals, or its own, as it was made.
@@ -60,6 +61,10 @@ constexpr Row table[] = {
     {Operation::sine,        "I", own,     thousands, {'P', amount, 'Q'},  {"SI ", "",    "SI="}},
     {Operation::tangent,     "N", own,     thousands, {'R', amount, 'U'},  {"TN ", "",    "TN="}},
     {Operation::arctangent,  "R", own,     thousands, {'V', amount, 'W'},  {"AR ", "",    "AR="}},
+    // Tax: the amount, the tax and the amount with tax (V) or without (U); the rate they use.
+    {Operation::tax_plus,    "V", own,     thousands, {'t', 'x', 'p'},     {"TX ", "TAX", "TX+"}},
+    {Operation::tax_minus,   "U", own,     thousands, {'t', 'x', 'm'},     {"TX ", "TAX", "TX-"}},
+    {Operation::none,    "Alt-V", own,     thousands, {tax_rate},          {"RT%"}},
 };
 // clang-format on
 
@@ -96,7 +101,9 @@ Found find_code(TapeCode code) {
 }  // namespace
 
 bool waits_for_second_operand(Operation op) {
-  // An operation with a second operand records it: its line has a label.
+  // An operation with a second operand records it: its line has a label. Tax works its second
+  // line, the tax, out for itself.
+  if (op == Operation::tax_plus || op == Operation::tax_minus) return false;
   const Row* row = row_of_operation(op);
   return row != nullptr && !row->labels[1].empty();
 }

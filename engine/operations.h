@@ -20,6 +20,10 @@ enum class Operation {
   sine,
   tangent,
   arctangent,
+  // Tax added to the entry (V) or taken out of it (U): the amount, the tax and the result, with
+  // no = step, like a function.
+  tax_plus,
+  tax_minus,
 };
 
 // True for the operations that wait for a second operand, which = completes.
@@ -33,6 +37,7 @@ enum class TapeCode : char {
   total = 'T',
   reference = '#',    // a number kept on the tape and never added: an invoice, a date
   grand_total = 'M',  // the sum of the totals since the last one ('G' heads a square root)
+  tax_rate = 'r',     // the rate V and U use, as it was set or checked
 };
 
 // The codes of an operation's lines: first operand, second operand, result. A function records
