@@ -27,7 +27,7 @@ bool cut_digits(double magnitude, int d, Rounding rounding, CutDigits& out);
 double round_to_decimals(double v, int d, Rounding rounding);
 
 // v rounded to 15 significant digits: a computed figure without the noise of binary arithmetic,
-// so that 8.20 * 7.5 / 100 is 0.615 and not 0.61499999999999999.
+// so that 8.2 * 7.5 / 100 is 0.615 and not 0.6149999999999999.
 double to_fifteen_digits(double v);
 
 }  // namespace quelbex
