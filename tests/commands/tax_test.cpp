@@ -259,6 +259,13 @@ TEST(Tax, AltVSetsTheRateAndWritesItsLine) {
   EXPECT_EQ(calc.m.total, 0);
   EXPECT_TRUE(calc.con.tones.empty());
 
+  // Clearing the machine keeps the rate, and the rounding.
+  Calculator cleared;
+  cleared.type("7").press({keys::alt_v, keys::alt_r, keys::f8}).type("y").press(keys::alt_v).run();
+  EXPECT_EQ(cleared.m.tape_count, 1);
+  EXPECT_EQ(cleared.text(5, 24, 22), window_row("RT%", "7 "));
+  EXPECT_EQ(cleared.m.settings.rounding, Rounding::up);
+
   // A result in the entry is a figure like a keyed one; add mode takes the rate as keyed.
   Calculator result;
   result.type("33/4=").press(keys::alt_v).type("A5").press(keys::alt_v).run();
