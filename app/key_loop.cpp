@@ -14,6 +14,7 @@
 #include "commands/figures.h"
 #include "commands/functions.h"
 #include "commands/hex_mode.h"
+#include "commands/item_count.h"
 #include "commands/max_decimals.h"
 #include "commands/memory.h"
 #include "commands/paste.h"
@@ -28,6 +29,7 @@
 #include "engine/journal.h"
 #include "engine/machine.h"
 #include "engine/operations.h"
+#include "engine/tape.h"
 #include "screen/boxes.h"
 #include "screen/clock.h"
 #include "screen/entry_field.h"
@@ -65,12 +67,13 @@ void route_key(Machine& m, Console& con, std::string_view key, FigureSource sour
   if (is_letter(key, 'L')) return clear_entry(m, con);
   if (is_letter(key, 'H')) return enter_hex_mode(m, con);
   if (is_letter(key, 'A') && m.hex_mode == 0) return switch_add_mode(m, con);
+  if (is_letter(key, 'K')) return switch_item_count(m);
   if (key == keys::alt_r) return step_rounding(m, con);
 
   // Every other key goes to the tape guards once the tape has no room left for it and for the
-  // closing SUB and TOT lines.
+  // lines that close a total.
   if (m.tape_count >= tape_capacity) return tape_full_guard(m, con, key);
-  if (m.tape_count >= tape_capacity - 2) return tape_nearly_full_guard(m, con, key);
+  if (m.tape_count >= tape_capacity - closing_lines(m)) return tape_nearly_full_guard(m, con, key);
 
   // While an operation waits for its second operand, the colour, mode, setting and memory keys
   // do nothing, and neither does a sub-total or total.

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* usage = "usage: quelbex [--add-mode] [--help | --version]\n";
+constexpr const char* usage = "usage: quelbex [--add-mode] [--item-count] [--help | --version]\n";
 
 void print_help() {
   std::printf(
@@ -39,6 +39,10 @@ void print_help() {
       "\n"
       "A switches add mode on and off, and --add-mode starts with it on: a figure\n"
       "keyed without a point is then added in cents (1234 + adds 12.34).\n"
+      "\n"
+      "K switches the item count on and off, and --item-count starts with it on: S\n"
+      "and T then write a NO. line before SUB, how many amounts were added (+ -,\n"
+      "F2-F4, pasted figures) since the last total.\n"
       "\n"
       "V adds tax to the figure in the entry and U takes it out, at the rate in per\n"
       "cent that Alt-V sets from the entry (0.0001 to 99.9999; with nothing keyed it\n"
@@ -86,9 +90,11 @@ void tell_failures(const quelbex::FailureReasons& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --add-mode may stand anywhere; beside it, --help or --version alone, or nothing.
+  // --add-mode and --item-count may stand anywhere; beside them, --help or --version alone, or
+  // nothing.
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const bool add_mode = std::erase(arguments, "--add-mode") > 0;
+  const bool item_count = std::erase(arguments, "--item-count") > 0;
   if (!arguments.empty()) {
     if (arguments.size() == 1 && arguments[0] == "--help") {
       print_help();
@@ -114,6 +120,7 @@ int main(int argc, char** argv) {
   quelbex::hold_ending_signals();
   auto machine = std::make_unique<quelbex::Machine>();
   machine->add_mode = add_mode;
+  machine->item_count = item_count;
   const auto printer = quelbex::printer_port_from_environment();
   const auto journal = quelbex::journal_port_from_environment();
   int signal_number = 0;

@@ -11,6 +11,7 @@
 #include "engine/operations.h"
 #include "engine/pictures.h"
 #include "engine/rounding.h"
+#include "engine/tape.h"
 #include "screen/entry_field.h"
 #include "screen/error_box.h"
 #include "screen/tape_window.h"
@@ -20,8 +21,10 @@ namespace quelbex {
 namespace {
 
 // Operations that record several lines start only while the tape has room for all of them and
-// for the closing SUB and TOT lines.
-constexpr int operation_room_limit = 995;
+// for the lines that close a total: below 995 lines, or 994 while the item count is on.
+int operation_room_limit(const Machine& m) {
+  return tape_capacity - 3 - closing_lines(m);
+}
 
 void write_result(Machine& m, Console& con);
 
@@ -41,7 +44,7 @@ void record_zero_result(Machine& m, Console& con) {
 
 // A power: a is the base, b the whole-number exponent.
 void complete_power(Machine& m, Console& con, double a, double b) {
-  if (m.tape_count >= operation_room_limit) return tape_nearly_full_guard(m, con, "=");
+  if (m.tape_count >= operation_room_limit(m)) return tape_nearly_full_guard(m, con, "=");
 
   // x to the power 0 is 1 (0 to the power 0 too); 0 to a positive power is 0, and 0 to a
   // negative power would divide by zero.
@@ -149,7 +152,7 @@ void write_result(Machine& m, Console& con) {
 }  // namespace
 
 bool tape_has_room_for_operation(Machine& m, Console& con) {
-  if (m.tape_count < operation_room_limit) return true;
+  if (m.tape_count < operation_room_limit(m)) return true;
   tape_nearly_full_guard(m, con, keys::none);  // never a T: the box shows
   return false;
 }

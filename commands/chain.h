@@ -8,7 +8,7 @@ struct Machine;
 class Console;
 
 // False, with the nearly-full guard called, when an operation that records several lines would not
-// leave room on the tape for them and for the closing SUB and TOT lines.
+// leave room on the tape for them and for the lines that close a total.
 bool tape_has_room_for_operation(Machine& m, Console& con);
 
 // The chain operations: *, /, X and % record the first operand and wait; = records the second

@@ -117,13 +117,11 @@ void show_edit_error(Machine& m, Console& con) {
 }
 
 // Only a plain amount or a reference line of the group being edited can be changed: not a SUB,
-// TOT or GT line, not an operation line, not a line of another group, not the empty place above
-// the first line. Says so and returns false for any other; the number keyed so far stays.
+// TOT, GT or NO. line, not an operation line, not a line of another group, not the empty place
+// above the first line. Says so and returns false for any other; the number keyed so far stays.
 bool check_bar_line(Machine& m, Console& con) {
   const int line = bar_line(m);
-  const TapeCode code = m.tape_code[line];
-  if (line >= m.review_floor && line <= edit_ceiling(m) &&
-      (code == TapeCode::amount || code == TapeCode::reference)) {
+  if (line >= m.review_floor && line <= edit_ceiling(m) && editor_may_change(m.tape_code[line])) {
     return true;
   }
 
@@ -197,7 +195,7 @@ SubtotalAmounts subtotal_holding(const Machine& m, int line) {
 double sum_of_amounts(const Machine& m, int first, int last, int line, double value) {
   double sum = 0;
   for (int k = first; k <= last; ++k) {
-    if (m.tape_code[k] == TapeCode::amount) sum += k == line ? value : m.tape_value[k];
+    if (adds_into_totals(m.tape_code[k])) sum += k == line ? value : m.tape_value[k];
   }
   return sum;
 }

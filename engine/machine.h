@@ -76,6 +76,9 @@ struct Machine {
   // Add mode, a setting for the whole run: "+", "-", M+, M- and -M take a number keyed without a
   // point in cents.
   bool add_mode = false;
+  // The item count, a setting for the whole run: while it is on, S and T write the number of
+  // amounts since the last total on a NO. line before their SUB line.
+  bool item_count = false;
   // The tax rate and the rounding of results, kept from one run to the next in the settings
   // file.
   Settings settings;
@@ -113,8 +116,8 @@ struct Machine {
 
 // Empties the entry register: no figure, no point, no sign, no result carried in.
 void empty_entry(Machine& m);
-// Empties the registers and the tape. Hexadecimal mode, add mode, the maximum-decimals setting
-// and the colours stay.
+// Empties the registers and the tape. Hexadecimal mode, add mode, the item count, the tax rate,
+// the rounding, the maximum-decimals setting and the colours stay.
 void reset_machine(Machine& m);
 
 }  // namespace quelbex

@@ -84,32 +84,24 @@ Layout read_picture(std::string_view picture) {
   return layout;
 }
 
-void put(PictureText& text, char c) {
-  if (text.length < PictureText::capacity) text.characters[text.length++] = c;
-}
-
-void put(PictureText& text, std::string_view s) {
-  for (char c : s) put(text, c);
-}
-
 // "%" and the value in free form: its shortest exponent form, with fewer digits where the
 // field is narrow. The digits of a value too large for the picture never fit it plainly either.
 void overflow_text(double v, std::size_t width, PictureText& text) {
   text.length = 0;
-  put(text, '%');
+  text.add('%');
   if (std::isnan(v)) {
-    put(text, "NAN");
+    text.add("NAN");
   } else if (std::isinf(v)) {
-    put(text, v < 0 ? "-INF" : "INF");
+    text.add(v < 0 ? "-INF" : "INF");
   } else {
     NumberText free_form = scientific_text(v);
     for (int precision = 16; precision >= 0 && 1 + free_form.length > width; --precision) {
       free_form = scientific_text(v, precision);
     }
-    put(text, free_form.view());
+    text.add(free_form.view());
   }
   text.length = std::min(text.length, width);
-  while (text.length < width) put(text, ' ');
+  while (text.length < width) text.add(' ');
 }
 
 }  // namespace
@@ -159,27 +151,27 @@ void format_picture(double v, std::string_view picture, PictureText& text, Round
   }
 
   text.length = 0;
-  for (int i = needed; i < layout.integer_positions; ++i) put(text, ' ');
-  if (negative && !layout.trailing_sign) put(text, '-');
+  for (int i = needed; i < layout.integer_positions; ++i) text.add(' ');
+  if (negative && !layout.trailing_sign) text.add('-');
   if (n == 0) {
-    if (layout.integer_positions > 0) put(text, '0');
+    if (layout.integer_positions > 0) text.add('0');
   } else {
     for (int i = 0; i < n; ++i) {
-      if (grouped && i > 0 && (n - i) % 3 == 0) put(text, ',');
-      put(text, scaled.digits[i]);
+      if (grouped && i > 0 && (n - i) % 3 == 0) text.add(',');
+      text.add(scaled.digits[i]);
     }
   }
   if (layout.point) {
-    put(text, '.');
+    text.add('.');
     // Decimals: exactly d of them, the zeros a short number leaves on the left included.
     for (int i = scaled.length - d; i < scaled.length; ++i)
-      put(text, i < 0 ? '0' : scaled.digits[i]);
+      text.add(i < 0 ? '0' : scaled.digits[i]);
   }
-  if (layout.trailing_sign) put(text, negative ? '-' : ' ');
+  if (layout.trailing_sign) text.add(negative ? '-' : ' ');
 
   // A picture with characters of no meaning still gives a field of its own width.
   text.length = std::min(text.length, width);
-  while (text.length < width) put(text, ' ');
+  while (text.length < width) text.add(' ');
 }
 
 std::string format_picture(double v, std::string_view picture) {

@@ -1,21 +1,15 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "engine/fixed_text.h"
 #include "engine/rounding.h"
 
 namespace quelbex {
 
-// The text of a value under a picture, kept on the stack so that the displays format without
-// allocating. Never longer than the longest picture.
-struct PictureText {
-  static constexpr std::size_t capacity = 32;
-  char characters[capacity];
-  std::size_t length = 0;
-  std::string_view view() const { return {characters, length}; }
-};
+// The text of a value under a picture: never longer than the longest picture.
+using PictureText = FixedText<32>;
 
 // Formats v under a number picture such as "#############,.##-", its decimals cut as the rounding
 // has them (5/4, as every display shows a value, unless told). The text always has the length of

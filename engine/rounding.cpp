@@ -31,17 +31,16 @@ bool cuts_away_from_zero(const DecimalDigits& digits, int kept, Rounding roundin
 }
 
 // A plain decimal read back as a double: the digits, and the point `decimals` places from their
-// right.
-double value_of_digits(const char* digits, int length, int decimals) {
-  char text[CutDigits::longest_integer_part + 400];
-  int n = 0;
-  const int whole = length - decimals;
-  for (int i = 0; i < whole; ++i) text[n++] = digits[i];
-  text[n++] = '.';
-  for (int i = whole; i < 0; ++i) text[n++] = '0';
-  for (int i = std::max(whole, 0); i < length; ++i) text[n++] = digits[i];
-  if (n == 1) text[n++] = '0';  // no digits at all: zero
-  return read_decimal({text, static_cast<std::size_t>(n)}).value_or(0);
+// right. The longest, a subnormal's fifteen digits behind its zeros, fits a number's text.
+double value_of_digits(std::string_view digits, int decimals) {
+  NumberText text;
+  const int whole = static_cast<int>(digits.size()) - decimals;
+  text.add(digits.substr(0, static_cast<std::size_t>(std::max(whole, 0))));
+  text.add('.');
+  for (int i = whole; i < 0; ++i) text.add('0');
+  text.add(digits.substr(static_cast<std::size_t>(std::max(whole, 0))));
+  if (digits.empty()) text.add('0');
+  return read_decimal(text.view()).value_or(0);
 }
 
 }  // namespace
@@ -76,7 +75,7 @@ double round_to_decimals(double v, int d, Rounding rounding) {
   CutDigits cut;
   if (!std::isfinite(v) || !cut_digits(std::fabs(v), d, rounding, cut)) return v;
   if (cut.length == 0) return 0;
-  const double magnitude = value_of_digits(cut.digits, cut.length, d);
+  const double magnitude = value_of_digits({cut.digits, static_cast<std::size_t>(cut.length)}, d);
   return v < 0 ? -magnitude : magnitude;
 }
 
@@ -85,11 +84,10 @@ double to_fifteen_digits(double v) {
   const DecimalDigits digits = rounded_digits(v, carried_digits);
   // digits[0] stands at the power `exponent`: the point comes after exponent + 1 of them.
   const int decimals = std::max(digits.count - 1 - digits.exponent, 0);
-  char padded[DecimalDigits::capacity + 400];
-  int length = 0;
-  for (int i = 0; i < digits.count; ++i) padded[length++] = digits.digits[i];
-  while (length < digits.exponent + 1) padded[length++] = '0';
-  const double magnitude = value_of_digits(padded, length, decimals);
+  NumberText padded;
+  padded.add({digits.digits, static_cast<std::size_t>(digits.count)});
+  for (int i = digits.count; i < digits.exponent + 1; ++i) padded.add('0');
+  const double magnitude = value_of_digits(padded.view(), decimals);
   return v < 0 ? -magnitude : magnitude;
 }
 

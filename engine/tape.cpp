@@ -14,14 +14,12 @@ void append_tape_line(Machine& m, double value, TapeCode code, int decimals) {
   ++m.tape_count;
   const int line = m.tape_count;
   m.tape_value[line] = value;
-  m.tape_decimals[line] =
-      lines_up_on_group_decimals(code) ? m.group_decimals[m.group_start] : decimals;
+  m.tape_decimals[line] = decimals_of_line(code, m.group_decimals[m.group_start], decimals);
   m.tape_code[line] = code;
 }
 
 int line_decimals(const Machine& m, int line, int group) {
-  if (lines_up_on_group_decimals(m.tape_code[line])) return m.group_decimals[group];
-  return m.tape_decimals[line];
+  return decimals_of_line(m.tape_code[line], m.group_decimals[group], m.tape_decimals[line]);
 }
 
 int line_decimals(const Machine& m, int line) {
@@ -33,6 +31,18 @@ int group_of_line(const Machine& m, int line) {
   int before = line - 1;
   while (before >= 1 && m.tape_code[before] != TapeCode::total) --before;
   return before + 1;
+}
+
+int items_since_total(const Machine& m, int line) {
+  int items = 0;
+  for (int k = line - 1; k >= 1 && m.tape_code[k] != TapeCode::total; --k) {
+    if (adds_into_totals(m.tape_code[k])) ++items;
+  }
+  return items;
+}
+
+int closing_lines(const Machine& m) {
+  return m.item_count ? 3 : 2;
 }
 
 int group_in_view(const Machine& m) {

@@ -28,6 +28,15 @@ int line_decimals(const Machine& m, int line);
 // line 1. A TOT line belongs to the group it closes.
 int group_of_line(const Machine& m, int line);
 
+// The items before `line` since the TOT line before it (or since the tape began): the lines that
+// went into the totals, whatever value a correction has given them since. One past the newest
+// line, the items of the total that is running now.
+int items_since_total(const Machine& m, int line);
+
+// The lines a total writes, for which the tape always keeps room: SUB and TOT, and the count line
+// before them while the item count is on.
+int closing_lines(const Machine& m);
+
 // Closes the current total group after its T line: the next amounts start a group of their own.
 void close_total_group(Machine& m);
 

@@ -9,6 +9,7 @@
 
 #include "engine/pictures.h"
 #include "tests/support/harness.h"
+#include "tests/support/invariants.h"
 #include "tests/support/tape_lines.h"
 
 namespace quelbex::testing {
@@ -325,28 +326,71 @@ TEST(Tax, TheEditorLeavesTaxAndRateLinesAlone) {
   }
 }
 
+struct GuardCase {
+  const char* name;
+  const char* rate;              // set first, or empty
+  std::string fill;              // the keys that bring the tape to its length
+  std::string_view key;          // the key that meets the guards, or does not
+  std::string box;               // row 13 of the box it meets, or empty
+  std::string then;              // keys after it
+  int lines;                     // on the tape at the end
+  std::vector<TapeCode> ending;  // its last lines
+};
+
 // V and U write three lines: like the other operations they start only with room for them and
-// for the closing SUB and TOT lines. Alt-V writes one, like #.
+// for the lines that close a total, one more while the item count is on. Alt-V writes one, like
+// #. A tax's lines are not items of the count.
 TEST(Tax, TheTapeGuardsKeepRoomForTheLines) {
-  Calculator taken;
-  set_rate(taken, "5");
-  taken.type(repeated("1+", 993)).type("2V").run();
-  EXPECT_EQ(taken.m.tape_count, 997);
-  EXPECT_EQ(taken.m.tape_code[997], operation_codes(Operation::tax_plus).result);
-
-  Calculator guarded;
-  std::string box;
-  set_rate(guarded, "5");
-  guarded.type(repeated("1+", 994)).type("2V");
-  guarded.look([&](const CellScreen& s) { box = s.text(13, 10, 31); });
-  guarded.press(keys::down).run();
-  EXPECT_EQ(box, " MAXIMUM TAPE ENTRIES REACHED  ");
-  EXPECT_EQ(guarded.m.tape_count, 995);
-
-  Calculator rate;
-  rate.type(repeated("1+", 997)).type("5").press(keys::alt_v).run();
-  EXPECT_EQ(rate.m.tape_count, 998);
-  EXPECT_EQ(rate.m.tape_code[998], TapeCode::tax_rate);
+  const std::string nearly_full = " MAXIMUM TAPE ENTRIES ";
+  const OperationCodes plus = operation_codes(Operation::tax_plus);
+  const TapeCode count = TapeCode::item_count;
+  const std::vector<TapeCode> tax = {plus.first, plus.second, plus.result};
+  const std::vector<TapeCode> closing = {count, TapeCode::subtotal, TapeCode::total};
+  const std::vector<TapeCode> closed_tax = {plus.first, plus.second,        plus.result,
+                                            count,      TapeCode::subtotal, TapeCode::total};
+  const GuardCase cases[] = {
+      {"V at 994", "5", repeated("1+", 993), "2V", "", "", 997, tax},
+      {"V at 995", "5", repeated("1+", 994), "2V", nearly_full, "", 995, {TapeCode::amount}},
+      {"Alt-V at 997",
+       "",
+       repeated("1+", 997) + "5",
+       keys::alt_v,
+       "",
+       "",
+       998,
+       {TapeCode::tax_rate}},
+      {"V at 993 with the count", "5", "K" + repeated("1+", 992), "2V", "", "Ty", 999, closed_tax},
+      {"V at 994 with the count", "5", "K" + repeated("1+", 993), "2V", nearly_full, "t", 997,
+       closing},
+      {"the count switched on after V at 994", "5", repeated("1+", 993) + "2VK", "T", "", "", 1000,
+       closed_tax},
+      {"Alt-V at 996 with the count",
+       "",
+       "K" + repeated("1+", 996) + "5",
+       keys::alt_v,
+       "",
+       "T",
+       1000,
+       {TapeCode::tax_rate, count, TapeCode::subtotal, TapeCode::total}},
+  };
+  for (const GuardCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calculator calc;
+    std::string box;
+    if (*c.rate != '\0') set_rate(calc, c.rate);
+    add_keys(calc, std::array<std::string_view, 2>{c.fill, c.key});
+    calc.look([&](const CellScreen& s) { box = s.text(13, 10, 22); });
+    calc.press(idle).type(c.then).run();
+    const Machine& m = calc.m;
+    EXPECT_EQ(box == nearly_full ? box : "", c.box);
+    EXPECT_EQ(m.tape_count, c.lines);
+    const std::vector<TapeCode> codes = tape_codes(m);
+    const std::vector<TapeCode> ending(codes.end() - static_cast<long>(c.ending.size()),
+                                       codes.end());
+    EXPECT_EQ(ending, c.ending);
+    // Each count line holds the amounts since the last total, and no tax line among them.
+    EXPECT_EQ(broken_invariant(m, calc.con.screen), "");
+  }
 }
 
 }  // namespace

@@ -134,11 +134,18 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
   int totals_since_grand_total = 0;
   int most_total_decimals = 0;  // the most decimals that a TOT line since the last GT line shows
   int group = 1;                // the first line of the group being read
+  int items = 0;                // the amounts since the last TOT line
   for (int line = 1; line <= m.tape_count; ++line) {
     const TapeCode code = m.tape_code[line];
     if (code == TapeCode::amount) {
       since_subtotal.add(m.tape_value[line]);
       in_group.add(m.tape_value[line]);
+      ++items;
+    } else if (code == TapeCode::item_count) {
+      if (m.tape_value[line] != items) return "count line differs from the items since the total";
+      if (line == m.tape_count || m.tape_code[line + 1] != TapeCode::subtotal) {
+        return "count line without its sub-total";
+      }
     } else if (code == TapeCode::subtotal) {
       ++marks;
       if (marks > m.subtotal_count || m.subtotal_lines[marks] != line) return "sub-total mark";
@@ -151,6 +158,7 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
         return "total without sub-total";
       if (!in_group.near(m.tape_value[line])) return "total line sum";
       in_group = {};
+      items = 0;
       since_grand_total.add(m.tape_value[line]);
       ++totals_since_grand_total;
       most_total_decimals = std::max(most_total_decimals, line_decimals(m, line, group));
@@ -179,13 +187,24 @@ Registers registers_of(const Machine& m) {
 }
 
 std::string broken_by_key(const Registers& before, const Machine& m) {
+  const bool memory_kept =
+      m.memory_value == before.memory_value && m.memory_decimals == before.memory_decimals;
+  // A count line comes first among the lines of its S or T, whose SUB and TOT lines then hold the
+  // registers as they stood before the key.
+  const int first = before.tape_count + 1;
+  if (m.tape_count > first && m.tape_code[first] == TapeCode::item_count) {
+    const bool subtotal_kept = m.tape_value[first + 1] == before.subtotal;
+    const bool total_kept = m.tape_count > first + 1 ? m.tape_value[first + 2] == before.total
+                                                     : m.total == before.total;
+    if (!subtotal_kept || !total_kept || !memory_kept) return "a count line changed a register";
+    return {};
+  }
   if (m.tape_count != before.tape_count + 1) return {};
   const TapeCode code = m.tape_code[m.tape_count];
   if (code != TapeCode::reference && code != TapeCode::grand_total && code != TapeCode::tax_rate) {
     return {};
   }
-  if (m.subtotal != before.subtotal || m.total != before.total ||
-      m.memory_value != before.memory_value || m.memory_decimals != before.memory_decimals) {
+  if (m.subtotal != before.subtotal || m.total != before.total || !memory_kept) {
     return code == TapeCode::reference     ? "a reference line changed a register"
            : code == TapeCode::grand_total ? "a grand total changed a register"
                                            : "a rate line changed a register";

@@ -26,6 +26,7 @@ KeyWeights every_key() {
   each("w", 0.5);  // the tape copied out; "y" above copies the entry when no box asks
   each("AbCdEf", 0.5);
   each("a", 0.5);  // add mode on and off; "A" above is a hexadecimal digit as well
+  each("k", 0.5);  // the item count on and off
   each("vU", 1);   // tax added and taken out
   each(" \t\b", 0.3);
   for (const std::string_view key :
@@ -62,6 +63,14 @@ namespace {
 std::vector<std::string> keys_of(std::string_view characters) {
   std::vector<std::string> out;
   for (char c : characters) out.emplace_back(1, c);
+  return out;
+}
+
+// The keys that set a tax rate of 8.25 %, then the characters given.
+std::vector<std::string> with_rate(std::string_view then) {
+  std::vector<std::string> out = keys_of("8.25");
+  out.emplace_back(keys::alt_v);
+  for (char c : then) out.emplace_back(1, c);
   return out;
 }
 
@@ -104,8 +113,6 @@ class KeyDraw {
 
 std::vector<SoakScene> soak_scenes() {
   const KeyWeights all = every_key();
-  std::vector<std::string> rate_set = keys_of("8.25");
-  rate_set.emplace_back(keys::alt_v);
   return {
       // With no rate ever set, V and U only beep.
       {"open road", {}, with(all, {{std::string(keys::alt_v), 0}})},
@@ -126,7 +133,11 @@ std::vector<SoakScene> soak_scenes() {
       {"monochrome", {}, with(all, {{keys::alt_c, 1}, {keys::alt_f10, 1}}), true},
       {"add mode", {}, with(all, {{"a", 0.1}, {keys::f9, 2}}), false, 0.02, true},
       // Tax in decimal mode, at the rate set first or at those set since.
-      {"tax", rate_set, with(all, {{"v", 5}, {"U", 4}, {"h", 0.2}, {"m", 2}})},
+      {"tax", with_rate(""), with(all, {{"v", 5}, {"U", 4}, {"h", 0.2}, {"m", 2}})},
+      // The count's closing line and a tax's three lines near the end of the tape.
+      {"item count", with_rate(repeated("1+", 990)),
+       with(all, {{"k", 0.1}, {"s", 5}, {"T", 5}, {"v", 2}, {"U", 2}, {keys::f9, 2}}), false, 0.005,
+       false, true},
   };
 }
 
@@ -134,6 +145,7 @@ SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t coun
   Calculator calc;
   calc.con.monochrome = scene.monochrome;
   calc.m.add_mode = scene.add_mode;
+  calc.m.item_count = scene.item_count;
   for (const auto& key : scene.start) calc.press(key);
   const std::size_t first_random = calc.con.script.size();
   calc.con.script.resize(first_random + count);  // drawn as they are read
@@ -176,6 +188,7 @@ SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t coun
     if (k >= first_random) {
       report.in_hex_mode += m.hex_mode == 1;
       report.in_add_mode += m.add_mode;
+      report.with_item_count += m.item_count;
       report.with_operation_pending += m.pending_op != Operation::none;
       report.with_tape_nearly_full += m.tape_count >= tape_capacity - 2;
       report.in_boxes += !(screen.cursor_row() == 7 && screen.cursor_column() == 42);

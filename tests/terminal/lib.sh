@@ -9,6 +9,9 @@ work=$(mktemp -d "/tmp/quelbex-$suite-XXXXXX")
 export XDG_STATE_HOME="$work/state"
 export XDG_CONFIG_HOME="$work/config"
 socket="$work/tmux.sock"
+# Every calculator starts in the work directory unless told otherwise: a tape copy that a hang-up
+# leaves behind lands there, never in the directory the tests were run from.
+cd "$work" || exit 1
 session=q
 passed=0
 failed=0
