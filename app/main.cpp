@@ -44,6 +44,14 @@ void print_help() {
       "and T then write a NO. line before SUB, how many amounts were added (+ -,\n"
       "F2-F4, pasted figures) since the last total.\n"
       "\n"
+      "V adds tax to the figure in the entry and U takes it out, at the rate in per\n"
+      "cent that Alt-V sets from the entry (0.0001 to 99.9999; with nothing keyed it\n"
+      "writes the rate on the tape, RT%%). Each writes the amount (TX), the tax (TAX)\n"
+      "and the amount with tax (TX+) or without (TX-), which goes into the entry.\n"
+      "Alt-R steps the rounding of results: 5/4, up (UP under the clock), down (DN).\n"
+      "The rate and the rounding are kept in $XDG_CONFIG_HOME/quelbex/settings, or\n"
+      "~/.config/quelbex/settings when XDG_CONFIG_HOME is unset.\n"
+      "\n"
       "# writes the figure keyed on the tape as a reference (an invoice number, a\n"
       "date) that is never added. G writes the grand total, GT, of the totals taken\n"
       "since the last G.\n"
@@ -121,12 +129,15 @@ int main(int argc, char** argv) {
     quelbex::run_calculator(*machine, console);
     signal_number = console.ending_signal();
   }
-  // The terminal is given back; a tape the user did not choose to leave is kept, and the printer
-  // and the journal say why they failed.
+  // The terminal is given back; a tape the user did not choose to leave is kept, and the printer,
+  // the journal and the settings file say why they failed.
   if (signal_number == SIGHUP || signal_number == SIGTERM) {
     quelbex::save_tape_copy(*machine, std::time(nullptr), stderr);
   }
   tell_failures(*printer);
   tell_failures(*journal);
+  if (const std::string& trouble = machine->settings_file.trouble; !trouble.empty()) {
+    std::fprintf(stderr, "quelbex: %s\n", trouble.c_str());
+  }
   return signal_number == 0 ? 0 : 128 + signal_number;
 }

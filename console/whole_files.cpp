@@ -77,14 +77,20 @@ std::optional<std::string> read_whole_file(const std::string& path, std::size_t 
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::optional<std::string> bytes;
+  int error = 0;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  } else {
     bytes.emplace(limit, '\0');
     std::size_t got = 0;
     while (got < limit) {
       const ssize_t n = ::read(fd, bytes->data() + got, limit - got);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
+        error = errno;
         bytes.reset();
         break;
       }
@@ -94,6 +100,7 @@ std::optional<std::string> read_whole_file(const std::string& path, std::size_t 
     if (bytes) bytes->resize(got);
   }
   ::close(fd);
+  errno = error;
   return bytes;
 }
 

@@ -12,8 +12,9 @@ namespace quelbex {
 // calls.
 
 // The first `limit` bytes of a regular file, all of them when it is shorter. Nothing when the
-// file is missing, unreadable or not a regular file; opening never blocks, so a FIFO of that name
-// cannot stop the program.
+// file is missing, unreadable or not a regular file, errno telling which (ENOENT when missing,
+// EISDIR or EINVAL when not a regular file); opening never blocks, so a FIFO of that name cannot
+// stop the program.
 std::optional<std::string> read_whole_file(const std::string& path, std::size_t limit);
 
 // Replaces the file's content with `bytes` atomically: a new file in the same directory, its

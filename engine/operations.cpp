@@ -16,6 +16,7 @@ constexpr char total = static_cast<char>(TapeCode::total);
 constexpr char reference = static_cast<char>(TapeCode::reference);
 constexpr char grand_total = static_cast<char>(TapeCode::grand_total);
 constexpr char item_count = static_cast<char>(TapeCode::item_count);
+constexpr char tax_rate = static_cast<char>(TapeCode::tax_rate);
 
 // Whether a line's value went into the sub-total and the total.
 enum class Sum { added, never };
@@ -39,15 +40,23 @@ enum class Editor { changes, keeps };
 constexpr Editor changes = Editor::changes;
 constexpr Editor keeps = Editor::keeps;
 
+// Whether an operation, its first operand recorded, waits for a second one that = completes, or
+// records all its lines at once: a function, whose second operand is never recorded, and tax,
+// which works out its second line, the tax, for itself.
+enum class Second { waits, at_once };
+constexpr Second waits = Second::waits;
+constexpr Second at_once = Second::at_once;
+
 // What records tape lines (an operation, or none for the lines that stand alone), the key that
-// does (for an amount, + among others), whether they are added, whose decimals they show, how
-// their digits are grouped, whether the editor changes them, and the code and label of each line
-// in the order they are recorded: first operand, second operand, result. A label is empty where
-// no line is recorded; a function's second operand, which it never records, has the code of an
-// amount.
+// does (for an amount, + among others), whether the operation waits for a second operand,
+// whether the lines are added, whose decimals they show, how their digits are grouped, whether
+// the editor changes them, and the code and label of each line in the order they are recorded:
+// first operand, second operand, result. A label is empty where no line is recorded; a
+// function's second operand, which it never records, has the code of an amount.
 struct Row {
   Operation operation;
   std::string_view key;
+  Second second;
   Sum sum;
   Decimals decimals;
   Grouping grouping;
@@ -60,22 +69,26 @@ struct Row {
 // records it or tells it apart.
 // clang-format off
 constexpr Row table[] = {
-//   what records the lines  key  sum    decimals digits     editor   codes               labels
-    {Operation::none,        "+", added, group,   thousands, changes, {amount},           {"   "}},
-    {Operation::none,        "S", never, group,   thousands, keeps,   {subtotal},         {"SUB"}},
-    {Operation::none,        "T", never, group,   thousands, keeps,   {total},            {"TOT"}},
-    {Operation::none,        "#", never, own,     plain,     changes, {reference},        {"#  "}},
-    {Operation::none,        "G", never, own,     thousands, keeps,   {grand_total},      {"GT "}},
-    {Operation::none,        "K", never, none,    plain,     keeps,   {item_count},       {"NO."}},
-    {Operation::multiply,    "*", never, own,     thousands, keeps,   {'A', 'B', 'C'},    {"MU ", "MU*", "MU="}},
-    {Operation::divide,      "/", never, own,     thousands, keeps,   {'D', 'E', 'F'},    {"DI ", "DI/", "DI="}},
-    {Operation::power,       "X", never, own,     thousands, keeps,   {'I', 'J', 'K'},    {"EX ", "EX*", "EX="}},
-    {Operation::percent,     "%", never, own,     thousands, keeps,   {'X', 'Y', 'Z'},    {"%  ", "%OF", "% ="}},
-    {Operation::square_root, "Q", never, own,     thousands, keeps,   {'G', amount, 'H'}, {"SQ ", "",    "SQ="}},
-    {Operation::cosine,      "O", never, own,     thousands, keeps,   {'N', amount, 'O'}, {"CO ", "",    "CO="}},
-    {Operation::sine,        "I", never, own,     thousands, keeps,   {'P', amount, 'Q'}, {"SI ", "",    "SI="}},
-    {Operation::tangent,     "N", never, own,     thousands, keeps,   {'R', amount, 'U'}, {"TN ", "",    "TN="}},
-    {Operation::arctangent,  "R", never, own,     thousands, keeps,   {'V', amount, 'W'}, {"AR ", "",    "AR="}},
+//   what records the lines  key      second   sum    decimals digits     editor   codes               labels
+    {Operation::none,        "+",     at_once, added, group,   thousands, changes, {amount},           {"   "}},
+    {Operation::none,        "S",     at_once, never, group,   thousands, keeps,   {subtotal},         {"SUB"}},
+    {Operation::none,        "T",     at_once, never, group,   thousands, keeps,   {total},            {"TOT"}},
+    {Operation::none,        "#",     at_once, never, own,     plain,     changes, {reference},        {"#  "}},
+    {Operation::none,        "G",     at_once, never, own,     thousands, keeps,   {grand_total},      {"GT "}},
+    {Operation::none,        "K",     at_once, never, none,    plain,     keeps,   {item_count},       {"NO."}},
+    {Operation::none,        "Alt-V", at_once, never, own,     thousands, keeps,   {tax_rate},         {"RT%"}},
+    {Operation::multiply,    "*",     waits,   never, own,     thousands, keeps,   {'A', 'B', 'C'},    {"MU ", "MU*", "MU="}},
+    {Operation::divide,      "/",     waits,   never, own,     thousands, keeps,   {'D', 'E', 'F'},    {"DI ", "DI/", "DI="}},
+    {Operation::power,       "X",     waits,   never, own,     thousands, keeps,   {'I', 'J', 'K'},    {"EX ", "EX*", "EX="}},
+    {Operation::percent,     "%",     waits,   never, own,     thousands, keeps,   {'X', 'Y', 'Z'},    {"%  ", "%OF", "% ="}},
+    {Operation::square_root, "Q",     at_once, never, own,     thousands, keeps,   {'G', amount, 'H'}, {"SQ ", "",    "SQ="}},
+    {Operation::cosine,      "O",     at_once, never, own,     thousands, keeps,   {'N', amount, 'O'}, {"CO ", "",    "CO="}},
+    {Operation::sine,        "I",     at_once, never, own,     thousands, keeps,   {'P', amount, 'Q'}, {"SI ", "",    "SI="}},
+    {Operation::tangent,     "N",     at_once, never, own,     thousands, keeps,   {'R', amount, 'U'}, {"TN ", "",    "TN="}},
+    {Operation::arctangent,  "R",     at_once, never, own,     thousands, keeps,   {'V', amount, 'W'}, {"AR ", "",    "AR="}},
+    // Tax: the amount, the tax and the amount with tax (V) or without (U).
+    {Operation::tax_plus,    "V",     at_once, never, own,     thousands, keeps,   {'t', 'x', 'p'},    {"TX ", "TAX", "TX+"}},
+    {Operation::tax_minus,   "U",     at_once, never, own,     thousands, keeps,   {'t', 'x', 'm'},    {"TX ", "TAX", "TX-"}},
 };
 // clang-format on
 
@@ -112,9 +125,8 @@ Found find_code(TapeCode code) {
 }  // namespace
 
 bool waits_for_second_operand(Operation op) {
-  // An operation with a second operand records it: its line has a label.
   const Row* row = row_of_operation(op);
-  return row != nullptr && !row->labels[1].empty();
+  return row != nullptr && row->second == Second::waits;
 }
 
 OperationCodes operation_codes(Operation op) {

@@ -7,8 +7,8 @@
 namespace quelbex {
 
 // The operations. Multiply, divide, power and percent record their first operand and wait for
-// the second; the functions take the entry alone and are pending only while their result is
-// being recorded.
+// the second; the functions and tax take the entry alone and are pending only while their result
+// is being recorded.
 enum class Operation {
   none,
   multiply,
@@ -20,6 +20,10 @@ enum class Operation {
   sine,
   tangent,
   arctangent,
+  // Tax added to the entry (V) or taken out of it (U): the amount, the tax and the result, with
+  // no = step, like a function.
+  tax_plus,
+  tax_minus,
 };
 
 // True for the operations that wait for a second operand, which = completes.
@@ -34,6 +38,7 @@ enum class TapeCode : char {
   reference = '#',    // a number kept on the tape and never added: an invoice, a date
   grand_total = 'M',  // the sum of the totals since the last one ('G' heads a square root)
   item_count = 'n',   // how many amounts a total holds, written before its SUB line
+  tax_rate = 'r',     // the rate V and U use, as it was set or checked
 };
 
 // The codes of an operation's lines: first operand, second operand, result. A function records

@@ -27,18 +27,19 @@ KeyWeights every_key() {
   each("AbCdEf", 0.5);
   each("a", 0.5);  // add mode on and off; "A" above is a hexadecimal digit as well
   each("k", 0.5);  // the item count on and off
+  each("vU", 1);   // tax added and taken out
   each(" \t\b", 0.3);
   for (const std::string_view key :
        {keys::f1, keys::f2, keys::f3, keys::f4, keys::f5, keys::f6, keys::f7, keys::f10}) {
     weights.emplace_back(key, 0.7);
   }
   const KeyWeights others = {
-      {keys::enter, 1},       {keys::esc, 1},    {idle, 1},
-      {keys::up, 3},          {keys::down, 2},   {keys::page_up, 1},
-      {keys::page_down, 0.7}, {keys::home, 0.3}, {keys::end, 0.5},
-      {keys::f8, 0.02},       {keys::f9, 1},     {keys::alt_c, 0.3},
-      {keys::alt_f10, 0.02},  {keys::left, 0.3}, {keys::right, 0.3},
-      {delete_key, 0.2},
+      {keys::enter, 1},       {keys::esc, 1},     {idle, 1},
+      {keys::up, 3},          {keys::down, 2},    {keys::page_up, 1},
+      {keys::page_down, 0.7}, {keys::home, 0.3},  {keys::end, 0.5},
+      {keys::f8, 0.02},       {keys::f9, 1},      {keys::alt_c, 0.3},
+      {keys::alt_f10, 0.02},  {keys::left, 0.3},  {keys::right, 0.3},
+      {delete_key, 0.2},      {keys::alt_v, 0.2}, {keys::alt_r, 0.1},
   };
   weights.insert(weights.end(), others.begin(), others.end());
   return weights;
@@ -62,6 +63,14 @@ namespace {
 std::vector<std::string> keys_of(std::string_view characters) {
   std::vector<std::string> out;
   for (char c : characters) out.emplace_back(1, c);
+  return out;
+}
+
+// The keys that set a tax rate of 8.25 %, then the characters given.
+std::vector<std::string> with_rate(std::string_view then) {
+  std::vector<std::string> out = keys_of("8.25");
+  out.emplace_back(keys::alt_v);
+  for (char c : then) out.emplace_back(1, c);
   return out;
 }
 
@@ -105,7 +114,8 @@ class KeyDraw {
 std::vector<SoakScene> soak_scenes() {
   const KeyWeights all = every_key();
   return {
-      {"open road", {}, all},
+      // With no rate ever set, V and U only beep.
+      {"open road", {}, with(all, {{std::string(keys::alt_v), 0}})},
       {"nearly full tape", keys_of(repeated("1+", 994)), all, false, 0.002},
       {"hexadecimal", keys_of("H"),
        with(all, {{"h", 2}, {"m", 0.1}, {"A", 3}, {"b", 3}, {"C", 3}, {"d", 3}, {"E", 3}})},
@@ -122,8 +132,12 @@ std::vector<SoakScene> soak_scenes() {
                   {"P", 2}})},
       {"monochrome", {}, with(all, {{keys::alt_c, 1}, {keys::alt_f10, 1}}), true},
       {"add mode", {}, with(all, {{"a", 0.1}, {keys::f9, 2}}), false, 0.02, true},
-      {"item count", keys_of(repeated("1+", 990)),
-       with(all, {{"k", 0.1}, {"s", 5}, {"T", 5}, {keys::f9, 2}}), false, 0.005, false, true},
+      // Tax in decimal mode, at the rate set first or at those set since.
+      {"tax", with_rate(""), with(all, {{"v", 5}, {"U", 4}, {"h", 0.2}, {"m", 2}})},
+      // The count's closing line and a tax's three lines near the end of the tape.
+      {"item count", with_rate(repeated("1+", 990)),
+       with(all, {{"k", 0.1}, {"s", 5}, {"T", 5}, {"v", 2}, {"U", 2}, {keys::f9, 2}}), false, 0.005,
+       false, true},
   };
 }
 
@@ -142,6 +156,7 @@ SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t coun
   std::uniform_int_distribution<int> one_in(1, 4000);
   Registers before_key = registers_of(calc.m);
   int waits_before_key = 0;
+  int tape_seen = 0;  // the lines whose kind has been counted
   const auto check = [&](std::size_t k) {
     if (!report.broken.empty()) return;
     report.broken = broken_invariant(calc.m, calc.con.screen);
@@ -165,6 +180,11 @@ SoakReport run_soak(const SoakScene& scene, std::uint32_t seed, std::size_t coun
     const Machine& m = calc.m;
     const CellScreen& screen = calc.con.screen;
     report.highest_tape = std::max(report.highest_tape, m.tape_count);
+    for (int line = tape_seen + 1; line <= m.tape_count; ++line) {
+      report.tax_results += m.tape_code[line] == operation_codes(Operation::tax_plus).result ||
+                            m.tape_code[line] == operation_codes(Operation::tax_minus).result;
+    }
+    tape_seen = m.tape_count;
     if (k >= first_random) {
       report.in_hex_mode += m.hex_mode == 1;
       report.in_add_mode += m.add_mode;

@@ -37,9 +37,9 @@ struct SoakScene {
   bool item_count = false;  // started with --item-count
 };
 
-// The scenes of the long soak: the open road, a nearly full tape, hexadecimal mode, a pending
-// operation, boxes open, a monochrome display, add mode from the start, and the item count from
-// the start on a nearly full tape.
+// The scenes of the long soak: the open road (no tax rate), a nearly full tape, hexadecimal mode,
+// a pending operation, boxes open, a monochrome display, add mode from the start, tax at a rate
+// set from the start, and the item count from the start on a nearly full tape, with a rate set.
 std::vector<SoakScene> soak_scenes();
 
 struct SoakReport {
@@ -57,6 +57,7 @@ struct SoakReport {
   std::size_t with_tape_nearly_full = 0;
   std::size_t in_boxes = 0;  // read somewhere other than the main key loop
   std::size_t in_guard_boxes = 0;
+  std::size_t tax_results = 0;  // TX+ and TX- lines made
 };
 
 // Runs the whole program on the scripted console, in a directory of its own, with the scene's
