@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr const char* usage = "usage: quelbex [--add-mode] [FILE] | --help | --version\n";
+constexpr const char* usage =
+    "usage: quelbex [--add-mode] [--item-count] [FILE] | --help | --version\n";
 
 void print_help() {
   std::printf(
@@ -42,6 +43,18 @@ void print_help() {
       "\n"
       "A switches add mode on and off, and --add-mode starts with it on: a figure\n"
       "keyed without a point is then added in cents (1234 + adds 12.34).\n"
+      "\n"
+      "K switches the item count on and off, and --item-count starts with it on: S\n"
+      "and T then write a NO. line before SUB, how many amounts were added (+ -,\n"
+      "F2-F4, pasted figures) since the last total.\n"
+      "\n"
+      "V adds tax to the figure in the entry and U takes it out, at the rate in per\n"
+      "cent that Alt-V sets from the entry (0.0001 to 99.9999; with nothing keyed it\n"
+      "writes the rate on the tape, RT%%). Each writes the amount (TX), the tax (TAX)\n"
+      "and the amount with tax (TX+) or without (TX-), which goes into the entry.\n"
+      "Alt-R steps the rounding of results: 5/4, up (UP under the clock), down (DN).\n"
+      "The rate and the rounding are kept in $XDG_CONFIG_HOME/quelbex/settings, or\n"
+      "~/.config/quelbex/settings when XDG_CONFIG_HOME is unset.\n"
       "\n"
       "# writes the figure keyed on the tape as a reference (an invoice number, a\n"
       "date) that is never added. G writes the grand total, GT, of the totals taken\n"
@@ -129,9 +142,11 @@ TapeFile take_up_tape_file(const std::optional<std::string>& named) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --add-mode may stand anywhere, before or after the tape file; --help or --version alone.
+  // --add-mode and --item-count may stand anywhere, before or after the tape file; --help or
+  // --version alone.
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const bool add_mode = std::erase(arguments, "--add-mode") > 0;
+  const bool item_count = std::erase(arguments, "--item-count") > 0;
   if (arguments.size() == 1 && arguments[0] == "--help") {
     print_help();
     return 0;
@@ -164,6 +179,7 @@ int main(int argc, char** argv) {
   quelbex::hold_ending_signals();
   auto machine = std::make_unique<quelbex::Machine>();
   machine->add_mode = add_mode;
+  machine->item_count = item_count;
   const auto printer = quelbex::printer_port_from_environment();
   const auto journal = quelbex::journal_port_from_environment();
   int signal_number = 0;
@@ -174,12 +190,15 @@ int main(int argc, char** argv) {
     signal_number = console.ending_signal();
   }
   // The terminal is given back; a tape the user did not choose to leave is kept, and the printer,
-  // the journal and the tape file say why they failed.
+  // the journal, the tape file and the settings file say why they failed.
   if (signal_number == SIGHUP || signal_number == SIGTERM) {
     quelbex::save_tape_copy(*machine, std::time(nullptr), stderr);
   }
   tell_failures(*printer);
   tell_failures(*journal);
   if (tape.port) tell_failures(*tape.port);
+  if (const std::string& trouble = machine->settings_file.trouble; !trouble.empty()) {
+    std::fprintf(stderr, "quelbex: %s\n", trouble.c_str());
+  }
   return signal_number == 0 ? 0 : 128 + signal_number;
 }

@@ -6,6 +6,7 @@
 #include "engine/colour_file.h"
 #include "engine/machine.h"
 #include "engine/scheme.h"
+#include "engine/settings.h"
 #include "engine/tape_file.h"
 #include "screen/face.h"
 #include "screen/tape_window.h"
@@ -33,6 +34,9 @@ void run_calculator(Machine& m, Console& con, std::span<const TapeLine> tape) {
   m.max_decimals = 6;
   m.texts = build_constant_texts();
   m.tape_code = empty_tape_codes();
+
+  // The tax rate and the rounding, before the face shows the rounding.
+  load_settings(m.settings, m.settings_file);
 
   // A monochrome display never reads the colour file.
   if (con.display_is_monochrome()) {

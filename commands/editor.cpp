@@ -117,13 +117,11 @@ void show_edit_error(Machine& m, Console& con) {
 }
 
 // Only a plain amount or a reference line of the group being edited can be changed: not a SUB,
-// TOT or GT line, not an operation line, not a line of another group, not the empty place above
-// the first line. Says so and returns false for any other; the number keyed so far stays.
+// TOT, GT or NO. line, not an operation line, not a line of another group, not the empty place
+// above the first line. Says so and returns false for any other; the number keyed so far stays.
 bool check_bar_line(Machine& m, Console& con) {
   const int line = bar_line(m);
-  const TapeCode code = m.tape_code[line];
-  if (line >= m.review_floor && line <= edit_ceiling(m) &&
-      (code == TapeCode::amount || code == TapeCode::reference)) {
+  if (line >= m.review_floor && line <= edit_ceiling(m) && editor_may_change(m.tape_code[line])) {
     return true;
   }
 
@@ -196,7 +194,7 @@ SubtotalAmounts subtotal_holding(const Machine& m, int line) {
 double sum_of_amounts(const Machine& m, int first, int last, int line, double value) {
   double sum = 0;
   for (int k = first; k <= last; ++k) {
-    if (adds_up(m.tape_code[k])) sum += k == line ? value : m.tape_value[k];
+    if (adds_into_totals(m.tape_code[k])) sum += k == line ? value : m.tape_value[k];
   }
   return sum;
 }
@@ -211,7 +209,7 @@ void correct_bar_line(Machine& m, Console& con, int line, double new_value, int 
   journal_correction(m, con, line, edit_floor(m), new_value, decimals);
   const bool in_running_subtotal = subtotal_holding(m, line).subtotal_line == 0;
   correct_tape_line(m, line, new_value, decimals);
-  if (m.total_taken == 1 || !adds_up(m.tape_code[line])) return;
+  if (m.total_taken == 1 || !adds_into_totals(m.tape_code[line])) return;
   show_total(m, con);
   if (in_running_subtotal) show_subtotal(m, con);
 }
@@ -252,7 +250,7 @@ void apply_change(Machine& m, Console& con, int sign) {
   const double v = keyed.value;
 
   // A reference takes the new number with the decimals it was keyed with; nothing holds it.
-  if (!adds_up(m.tape_code[line])) {
+  if (!adds_into_totals(m.tape_code[line])) {
     correct_bar_line(m, con, line, v, keyed.decimals);
     redraw_after_change(m, con);
     return empty_new_number(m, con);  // the bar stays on the line

@@ -21,7 +21,9 @@ inline constexpr std::string_view esc{"\x1b", 1};
 inline constexpr std::string_view backspace{"\b", 1};
 
 // The special keys, by scan code (in decimal after each).
+inline constexpr std::string_view alt_r{"\0\x13", 2};      // 19
 inline constexpr std::string_view alt_c{"\0\x2e", 2};      // 46
+inline constexpr std::string_view alt_v{"\0\x2f", 2};      // 47
 inline constexpr std::string_view f1{"\0\x3b", 2};         // 59
 inline constexpr std::string_view f2{"\0\x3c", 2};         // 60
 inline constexpr std::string_view f3{"\0\x3d", 2};         // 61
@@ -114,9 +116,9 @@ class Console {
   std::string read_key_or_paste();
   Paste take_paste() { return std::exchange(paste_, {}); }
 
-  // Sleeps until a key may have arrived, the wall clock reaches the next second or a print job
-  // being handed over has news, after showing the screen. False once no more input will come:
-  // the program must end.
+  // Sleeps until a key may have arrived, the wall clock reaches the next second or a printer at
+  // work has news, after showing the screen. False once no more input will come: the program must
+  // end.
   virtual bool wait_for_input() = 0;
   // Shows the screen as it stands, without waiting: before work on the disk that may take a
   // while, so that a key's result is seen as soon as it is there.
@@ -130,17 +132,16 @@ class Console {
   virtual std::string clock_text() = 0;
   virtual bool display_is_monochrome() = 0;
 
-  // The printer, through the 80-column rule. `from` sends again an operation that just failed,
-  // from the first byte the printer did not take.
-  PrinterReport printer_text(std::string_view text, std::size_t from = 0) {
-    return printer_.printer_text(text, from);
-  }
-  PrinterReport printer_new_line(std::size_t from = 0) { return printer_.printer_new_line(from); }
-  // A print job is complete, or given up. A spooler takes the job only now, and its answer may
-  // take a while: while it is `handing_over`, printer_job_answer asks again (wait_for_input wakes
-  // as soon as there is news) and printer_stop_handover gives the wait up.
+  // The printer, through the 80-column rule; the bytes go out a few KiB at a time. A printer
+  // that fails, or is still at work (`handing_over`: a device that takes no byte now, a spooler
+  // that has not yet answered for a job), goes on with printer_go_on from the first byte it did
+  // not take; wait_for_input wakes as soon as the printer has news, and printer_stop_handover
+  // gives its work up.
+  PrinterOutcome printer_text(std::string_view text) { return printer_.printer_text(text); }
+  PrinterOutcome printer_new_line() { return printer_.printer_new_line(); }
+  // A print job is complete, or given up. A spooler takes the job only now.
   PrinterOutcome printer_end_job() { return printer_.end_job(); }
-  PrinterOutcome printer_job_answer() { return printer_.job_answer(); }
+  PrinterOutcome printer_go_on() { return printer_.go_on(); }
   PrinterOutcome printer_stop_handover() { return printer_.stop_handover(); }
   void printer_cancel_job() { printer_.cancel_job(); }
 

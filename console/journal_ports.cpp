@@ -1,7 +1,6 @@
 #include "console/journal_ports.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/whole_files.h"
+#include "console/user_directories.h"
 
 namespace quelbex {
 
@@ -22,25 +21,7 @@ std::string text_of(const std::tm& tm, const char* format) {
   return {text, n};
 }
 
-std::string home_directory() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
-    return user->pw_dir;
-  }
-  return {};
-}
-
 }  // namespace
-
-// $XDG_STATE_HOME/quelbex; relative paths there are to be ignored, as for an unset variable.
-std::string state_directory() {
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
-    return std::string(state) + "/quelbex";
-  }
-  const std::string home = home_directory();
-  if (home.empty()) return {};
-  return home + "/.local/state/quelbex";
-}
 
 FileJournalPort::FileJournalPort(std::string directory, std::function<std::tm()> local_now)
     : directory_(std::move(directory)), local_now_(std::move(local_now)) {}
@@ -57,7 +38,7 @@ void FileJournalPort::append(std::string_view entry) {
 
 void FileJournalPort::start(std::string_view first_entry) {
   if (directory_.empty()) return stop("no home directory to keep it in (HOME is unset)", 0);
-  if (const int error = make_directories(directory_); error != 0) {
+  if (const int error = make_private_directories(directory_); error != 0) {
     return stop("cannot make the directory " + directory_, error);
   }
   const std::tm now = local_now_();

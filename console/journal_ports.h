@@ -62,11 +62,6 @@ class FileJournalPort : public JournalPort {
   int write_calls_ = 0;
 };
 
-// Where the calculator keeps what it keeps for its user: $XDG_STATE_HOME/quelbex, or
-// ~/.local/state/quelbex when XDG_STATE_HOME is unset, empty or not an absolute path. Empty when
-// there is no home directory either.
-std::string state_directory();
-
 // The journal the user chose: off when QUELBEX_JOURNAL is "off"; otherwise the file port in
 // $XDG_STATE_HOME/quelbex, or ~/.local/state/quelbex when XDG_STATE_HOME is unset, empty or not
 // an absolute path.

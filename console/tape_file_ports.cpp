@@ -11,7 +11,7 @@
 #include <cstring>
 #include <optional>
 
-#include "console/journal_ports.h"
+#include "console/user_directories.h"
 #include "console/whole_files.h"
 
 namespace quelbex {
@@ -58,7 +58,7 @@ FileTapePort::Opening FileTapePort::take_up(Directory directory, std::string_vie
   if (path_.empty()) return fail("there is no home directory to keep it in (HOME is unset)", 0);
   if (directory == Directory::make) {
     const std::string folder = directory_of(path_);
-    if (const int error = make_directories(folder); error != 0) {
+    if (const int error = make_private_directories(folder); error != 0) {
       return fail("cannot make the directory " + folder, error);
     }
   }

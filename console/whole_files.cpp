@@ -67,11 +67,6 @@ void flush_directory(const std::string& directory) {
   ::close(fd);
 }
 
-bool is_directory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 mode_t current_umask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -84,13 +79,19 @@ std::optional<std::string> read_whole_file(const std::string& path, std::size_t 
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::optional<std::string> bytes = read_open_file(fd, limit);
+  const int error = errno;  // that of the reading, not of the close
   ::close(fd);
+  errno = error;
   return bytes;
 }
 
 std::optional<std::string> read_open_file(int fd, std::size_t limit) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return std::nullopt;
+  }
   std::string bytes(std::min(limit, static_cast<std::size_t>(st.st_size) + 1), '\0');
   std::size_t got = 0;
   while (got < limit) {
@@ -164,15 +165,6 @@ bool file_can_be_replaced(const std::string& path) {
   const std::string directory = directory_of(*target);
   return ::access(target->c_str(), W_OK) == 0 &&
          ::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) == 0;
-}
-
-int make_directories(const std::string& path) {
-  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    const std::string part = path.substr(0, slash);
-    // An existing parent the user may not write to (/home) answers EACCES rather than EEXIST.
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST && !is_directory(part)) return errno;
-    if (slash == std::string::npos) return is_directory(path) ? 0 : ENOTDIR;
-  }
 }
 
 std::string absolute_path(const std::string& path) {

@@ -12,10 +12,11 @@ namespace quelbex {
 // calls.
 
 // The first `limit` bytes of a regular file, all of them when it is shorter. Nothing when the
-// file is missing, unreadable or not a regular file; opening never blocks, so a FIFO of that name
-// cannot stop the program.
+// file is missing, unreadable or not a regular file, errno telling which (ENOENT when missing,
+// EISDIR or EINVAL when not a regular file); opening never blocks, so a FIFO of that name cannot
+// stop the program.
 std::optional<std::string> read_whole_file(const std::string& path, std::size_t limit);
-// The same from a file already open, from its first byte.
+// The same from a file already open, from its first byte, errno telling why when nothing.
 std::optional<std::string> read_open_file(int fd, std::size_t limit);
 
 // Replaces the file's content with `bytes` atomically: a new file in the same directory, its
@@ -35,10 +36,6 @@ bool write_whole_file(const std::string& path, std::string_view bytes, unsigned 
 // True when write_whole_file may replace the file: it, or the file at the end of its links, and
 // its directory can be written.
 bool file_can_be_replaced(const std::string& path);
-
-// Makes the directory and every missing parent, each readable by its user alone (0700); those
-// that are there stay as they are. 0, or the errno of the failure.
-int make_directories(const std::string& path);
 
 // The path from the root: a relative one is taken from the current directory. The path as it
 // is when the current directory cannot be found.

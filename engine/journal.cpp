@@ -1,10 +1,11 @@
 #include "engine/journal.h"
 
-#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 #include "console/console.h"
+#include "engine/fixed_text.h"
 #include "engine/machine.h"
 #include "engine/operations.h"
 #include "engine/printout.h"
@@ -15,28 +16,8 @@ namespace {
 
 constexpr std::string_view blank_line = " \n";
 
-// One entry, gathered without allocating: a tape line with its blank lines, or a mark.
-class Entry {
- public:
-  static constexpr std::size_t capacity = 128;
-
-  Entry& add(std::string_view text) {
-    const std::size_t n = std::min(text.size(), capacity - length_);
-    std::copy_n(text.data(), n, characters_ + length_);
-    length_ += n;
-    return *this;
-  }
-  Entry& add(int number) {
-    const auto [end, error] = std::to_chars(characters_ + length_, characters_ + capacity, number);
-    if (error == std::errc{}) length_ = static_cast<std::size_t>(end - characters_);
-    return *this;
-  }
-  std::string_view view() const { return {characters_, length_}; }
-
- private:
-  char characters_[capacity];
-  std::size_t length_ = 0;
-};
+// One entry: a tape line with its blank lines, or a mark.
+using Entry = FixedText<128>;
 
 }  // namespace
 
@@ -57,8 +38,10 @@ void journal_correction(Machine& m, Console& con, int line, int group, double ne
   journal_new_lines(m, con);
   const PrintedLine now = printed_line(m, m.tape_code[line], new_value, decimals);
   const PrintedLine was = printed_line(m, line, group);
+  char number[12];
+  const std::string_view line_number(number, std::to_chars(number, std::end(number), line).ptr);
   Entry entry;
-  entry.add("CHG  ").add(now.value_field()).add("  line ").add(line).add(", was ");
+  entry.add("CHG  ").add(now.value_field()).add("  line ").add(line_number).add(", was ");
   entry.add(was.shown()).add("\n");
   con.journal(entry.view());
 }

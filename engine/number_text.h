@@ -1,13 +1,15 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string_view>
 
+#include "engine/fixed_text.h"
+
 namespace quelbex {
 
-// Numbers as decimal text, our own: the same texts on every C++ library, whether or not it can
-// convert floating point to and from characters, and in any locale the user chose.
+// Numbers as decimal text, our own on the C library's printf and strtod: the same texts on every
+// C++ library, whether or not it can convert floating point to and from characters, and in any
+// locale the user chose.
 
 // The significant digits of a value: digits[0].digits[1]... times ten to the power `exponent`.
 // The first digit is not a zero, except for zero itself ("0", exponent 0).
@@ -26,14 +28,9 @@ DecimalDigits shortest_digits(double v);
 // even digit.
 DecimalDigits rounded_digits(double v, int count);
 
-// A number's text, kept on the stack so that the displays format without allocating. It holds the
-// longest plain decimal of a double (a sign, "0.", 323 zeros and the digits).
-struct NumberText {
-  static constexpr std::size_t capacity = 352;
-  char characters[capacity];
-  std::size_t length = 0;
-  std::string_view view() const { return {characters, length}; }
-};
+// A number's text. It holds the longest plain decimal of a double (a sign, "0.", 323 zeros and
+// the digits).
+using NumberText = FixedText<352>;
 
 // The shortest digits in exponent form, "-1.2345e+07", "5e-324", "0e+00": the text std::to_chars
 // writes in chars_format::scientific. Infinities and NaN are "inf", "-inf", "nan" and "-nan".

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/number_text.h"
+#include "engine/rounding.h"
 
 namespace quelbex {
 
@@ -83,67 +84,24 @@ Layout read_picture(std::string_view picture) {
   return layout;
 }
 
-// The whole number round(|v| * 10^d) in decimal digits, from the shortest text that reads back
-// as v, rounded half-up there: 1.005 at 2 decimals is 101, as the person who keyed 1.005 expects.
-// Values with more integer digits than any picture holds give false.
-constexpr int longest_integer_part = 20;
-struct ScaledDigits {
-  char digits[longest_integer_part + 12 + 2];
-  int length = 0;  // without leading zeros; 0 for zero
-};
-
-bool scale_and_round(double magnitude, int d, ScaledDigits& out) {
-  const DecimalDigits shortest = shortest_digits(magnitude);
-  if (shortest.exponent + 1 > longest_integer_part) return false;
-
-  // The kept digits run from the first significant one to the d-th decimal; slot 0 takes a carry.
-  const int kept = shortest.exponent + d + 1;
-  if (kept + 2 > static_cast<int>(sizeof out.digits)) return false;
-  char* digits = out.digits;
-  int length = 1;
-  digits[0] = '0';
-  for (int i = 0; i < kept; ++i) digits[length++] = i < shortest.count ? shortest.digits[i] : '0';
-  const int first_dropped = kept >= 0 && kept < shortest.count ? shortest.digits[kept] - '0' : 0;
-  // Below the last kept place the first dropped digit is a zero, so kept < 0 never rounds up.
-  if (first_dropped >= 5) {
-    int i = length - 1;
-    while (digits[i] == '9') digits[i--] = '0';
-    ++digits[i];
-  }
-
-  int start = 0;
-  while (start < length && digits[start] == '0') ++start;
-  out.length = length - start;
-  std::copy(digits + start, digits + length, digits);
-  return true;
-}
-
-void put(PictureText& text, char c) {
-  if (text.length < PictureText::capacity) text.characters[text.length++] = c;
-}
-
-void put(PictureText& text, std::string_view s) {
-  for (char c : s) put(text, c);
-}
-
 // "%" and the value in free form: its shortest exponent form, with fewer digits where the
 // field is narrow. The digits of a value too large for the picture never fit it plainly either.
 void overflow_text(double v, std::size_t width, PictureText& text) {
   text.length = 0;
-  put(text, '%');
+  text.add('%');
   if (std::isnan(v)) {
-    put(text, "NAN");
+    text.add("NAN");
   } else if (std::isinf(v)) {
-    put(text, v < 0 ? "-INF" : "INF");
+    text.add(v < 0 ? "-INF" : "INF");
   } else {
     NumberText free_form = scientific_text(v);
     for (int precision = 16; precision >= 0 && 1 + free_form.length > width; --precision) {
       free_form = scientific_text(v, precision);
     }
-    put(text, free_form.view());
+    text.add(free_form.view());
   }
   text.length = std::min(text.length, width);
-  while (text.length < width) put(text, ' ');
+  while (text.length < width) text.add(' ');
 }
 
 }  // namespace
@@ -169,14 +127,14 @@ std::string_view result_picture() {
   return the_result_picture;
 }
 
-void format_picture(double v, std::string_view picture, PictureText& text) {
+void format_picture(double v, std::string_view picture, PictureText& text, Rounding rounding) {
   const std::size_t width = std::min(picture.size(), PictureText::capacity);
   const Layout layout = read_picture(picture);
   const int d = layout.decimals;
 
   // Round |v| to d decimals.
-  ScaledDigits scaled;
-  if (!std::isfinite(v) || !scale_and_round(std::fabs(v), d, scaled)) {
+  CutDigits scaled;
+  if (!std::isfinite(v) || !cut_digits(std::fabs(v), d, rounding, scaled)) {
     return overflow_text(v, width, text);
   }
   const int n = std::max(scaled.length - d, 0);  // integer digits; 0 for an integer part of 0
@@ -193,27 +151,27 @@ void format_picture(double v, std::string_view picture, PictureText& text) {
   }
 
   text.length = 0;
-  for (int i = needed; i < layout.integer_positions; ++i) put(text, ' ');
-  if (negative && !layout.trailing_sign) put(text, '-');
+  for (int i = needed; i < layout.integer_positions; ++i) text.add(' ');
+  if (negative && !layout.trailing_sign) text.add('-');
   if (n == 0) {
-    if (layout.integer_positions > 0) put(text, '0');
+    if (layout.integer_positions > 0) text.add('0');
   } else {
     for (int i = 0; i < n; ++i) {
-      if (grouped && i > 0 && (n - i) % 3 == 0) put(text, ',');
-      put(text, scaled.digits[i]);
+      if (grouped && i > 0 && (n - i) % 3 == 0) text.add(',');
+      text.add(scaled.digits[i]);
     }
   }
   if (layout.point) {
-    put(text, '.');
+    text.add('.');
     // Decimals: exactly d of them, the zeros a short number leaves on the left included.
     for (int i = scaled.length - d; i < scaled.length; ++i)
-      put(text, i < 0 ? '0' : scaled.digits[i]);
+      text.add(i < 0 ? '0' : scaled.digits[i]);
   }
-  if (layout.trailing_sign) put(text, negative ? '-' : ' ');
+  if (layout.trailing_sign) text.add(negative ? '-' : ' ');
 
   // A picture with characters of no meaning still gives a field of its own width.
   text.length = std::min(text.length, width);
-  while (text.length < width) put(text, ' ');
+  while (text.length < width) text.add(' ');
 }
 
 std::string format_picture(double v, std::string_view picture) {

@@ -1,7 +1,5 @@
 #include "engine/printout.h"
 
-#include <algorithm>
-
 #include "console/printer.h"
 #include "engine/hex_text.h"
 #include "engine/machine.h"
@@ -11,32 +9,21 @@
 
 namespace quelbex {
 
-namespace {
-
-void append(PrintedLine& out, std::string_view text) {
-  const std::size_t n = std::min(text.size(), PrintedLine::capacity - out.length);
-  std::copy_n(text.data(), n, out.characters + out.length);
-  out.length += n;
-}
-
-}  // namespace
-
 PrintedLine printed_line(const Machine& m, int line, int group) {
   return printed_line(m, m.tape_code[line], m.tape_value[line], line_decimals(m, line, group));
 }
 
 PrintedLine printed_line(const Machine& m, TapeCode code, double value, int decimals) {
   PrintedLine out;
-  append(out, tape_line_text(code));
-  append(out, "  ");
+  out.add(tape_line_text(code)).add("  ");
   if (m.hex_mode == 1) {
     HexText hex;
     value_to_hex(value, hex);
-    append(out, hex.view());
+    out.add(hex.view());
   } else {
     PictureText field;
     format_picture(value, print_picture(decimals, value_grouping(code)), field);
-    append(out, field.view());
+    out.add(field.view());
   }
   return out;
 }
@@ -56,8 +43,8 @@ std::string printout_text(const Machine& m) {
 bool save_printout(const Machine& m, PrinterPort& port) {
   Printer printer(port);
   const bool sent = send_printout(m, [&](PrintStep step) {
-    return printer.printer_text(step.text).ok() &&
-           (!step.line_end || printer.printer_new_line().ok());
+    return printer.printer_text(step.text) == PrinterOutcome::accepted &&
+           (!step.line_end || printer.printer_new_line() == PrinterOutcome::accepted);
   });
   if (!sent) {
     printer.cancel_job();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/fixed_text.h"
 #include "engine/machine.h"
 #include "engine/operations.h"
 
@@ -13,14 +14,10 @@ class PrinterPort;
 
 // One tape line as it is printed: the code text, two blanks, then the value field (19
 // characters under the print picture of its decimals, or the 18-character hexadecimal text in
-// hexadecimal mode). Held without allocating; no line end.
-struct PrintedLine {
+// hexadecimal mode). No line end.
+struct PrintedLine : FixedText<32> {
   static constexpr std::size_t code_length = 5;  // the code text and its two blanks
-  static constexpr std::size_t capacity = 32;
-  char characters[capacity];
-  std::size_t length = 0;
 
-  std::string_view view() const { return {characters, length}; }
   std::string_view code_step() const { return view().substr(0, code_length); }
   std::string_view value_field() const { return view().substr(code_length); }
   // The value field without the blanks that pad it, as a person would quote it: "20",

@@ -15,8 +15,7 @@ void append_tape_line(Machine& m, double value, TapeCode code, int decimals) {
   ++m.tape_count;
   const int line = m.tape_count;
   m.tape_value[line] = value;
-  m.tape_decimals[line] =
-      lines_up_on_group_decimals(code) ? m.group_decimals[m.group_start] : decimals;
+  m.tape_decimals[line] = decimals_of_line(code, m.group_decimals[m.group_start], decimals);
   m.tape_code[line] = code;
   m.tape_changed = true;
 }
@@ -65,14 +64,17 @@ void rebuild_tape_bookkeeping(Machine& m) {
       m.running_decimals = group_decimals;
     }
     // An amount goes into both registers, as + adds it, and the total may reach more digits.
-    if (adds_up(code)) {
+    if (adds_into_totals(code)) {
       m.subtotal += m.tape_value[line];
       m.total += m.tape_value[line];
       m.running_digits = std::max(m.running_digits, integer_digits_of_sum(m.total));
     }
-    // A sub-total records the register and empties it; a total records its register and closes
-    // the group; a grand total records the totals since the last one.
-    if (code == TapeCode::subtotal) {
+    // A count holds the items since the last total, as S and T count them; a sub-total records
+    // the register and empties it; a total records its register and closes the group; a grand
+    // total records the totals since the last one.
+    if (code == TapeCode::item_count) {
+      m.tape_value[line] = items_since_total(m, line);
+    } else if (code == TapeCode::subtotal) {
       m.tape_value[line] = m.subtotal;
       m.subtotal = 0;
       ++m.subtotal_count;
@@ -93,8 +95,7 @@ void rebuild_tape_bookkeeping(Machine& m) {
 }
 
 int line_decimals(const Machine& m, int line, int group) {
-  if (lines_up_on_group_decimals(m.tape_code[line])) return m.group_decimals[group];
-  return m.tape_decimals[line];
+  return decimals_of_line(m.tape_code[line], m.group_decimals[group], m.tape_decimals[line]);
 }
 
 int line_decimals(const Machine& m, int line) {
@@ -106,6 +107,18 @@ int group_of_line(const Machine& m, int line) {
   int before = line - 1;
   while (before >= 1 && m.tape_code[before] != TapeCode::total) --before;
   return before + 1;
+}
+
+int items_since_total(const Machine& m, int line) {
+  int items = 0;
+  for (int k = line - 1; k >= 1 && m.tape_code[k] != TapeCode::total; --k) {
+    if (adds_into_totals(m.tape_code[k])) ++items;
+  }
+  return items;
+}
+
+int closing_lines(const Machine& m) {
+  return m.item_count ? 3 : 2;
 }
 
 int group_in_view(const Machine& m) {

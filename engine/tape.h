@@ -40,8 +40,9 @@ void load_tape(Machine& m, std::span<const TapeLine> lines);
 // Works out the tape's bookkeeping again from its lines, in tape order, as keying them would
 // have built it: each group's start and decimals (the most that its amounts, sub-totals and
 // totals ask for), the most integer digits each group's total reached, the SUB marks, the value
-// of every SUB, TOT and GT line (the sums of what they hold), and the sub-total and total
-// registers of the open group. Nothing else of the machine changes.
+// of every SUB, TOT and GT line (the sums of what they hold) and of every NO. line (the items
+// since the last total), and the sub-total and total registers of the open group. Nothing else
+// of the machine changes.
 void rebuild_tape_bookkeeping(Machine& m);
 
 // The decimals with which a line is shown or printed, given the first line of the total group
@@ -54,6 +55,15 @@ int line_decimals(const Machine& m, int line);
 // The first line of the total group that holds a line: the line after the TOT line before it, or
 // line 1. A TOT line belongs to the group it closes.
 int group_of_line(const Machine& m, int line);
+
+// The items before `line` since the TOT line before it (or since the tape began): the lines that
+// went into the totals, whatever value a correction has given them since. One past the newest
+// line, the items of the total that is running now.
+int items_since_total(const Machine& m, int line);
+
+// The lines a total writes, for which the tape always keeps room: SUB and TOT, and the count line
+// before them while the item count is on.
+int closing_lines(const Machine& m);
 
 // Closes the current total group at its T line: the next amounts start a group of their own.
 void close_total_group(Machine& m, int total_line);

@@ -127,7 +127,9 @@ TEST(TapeFileWrites, OnceForEachBurstOfKeysThatChangedTheTape) {
     }
     calc.run();
     EXPECT_EQ(calc.con.tape_file_port.writes, c.writes);
-    if (c.writes > 0) EXPECT_EQ(calc.con.tape_file_port.text, header + c.text);
+    if (c.writes > 0) {
+      EXPECT_EQ(calc.con.tape_file_port.text, header + c.text);
+    }
   }
 
   // A pasted column of 500 figures is written once, when the program next waits.

@@ -18,44 +18,56 @@ namespace {
 const std::string header = "line,code,amount,decimals,shown\n";
 
 // The tape file that the keys leave, on a calculator that keeps one.
-std::string tape_file_after(std::string_view keys) {
+std::string tape_file_after(const std::vector<std::string>& keys) {
   Calculator calc;
-  calc.keep_tape_file().type(keys).run();
+  add_keys(calc.keep_tape_file(), keys);
+  calc.run();
   return calc.con.tape_file_port.text;
 }
 
 TEST(TapeFile, OneRowForEachLine) {
   struct Case {
-    const char* keys;
+    std::vector<std::string> keys;
     std::string rows;
   };
+  const std::string alt_r(keys::alt_r);
+  const std::string alt_v(keys::alt_v);
   const Case cases[] = {
-      {"12+5+S", "1,,12,0,12\n2,,5,0,5\n3,SUB,17,0,17\n"},
+      {{"12+5+S"}, "1,,12,0,12\n2,,5,0,5\n3,SUB,17,0,17\n"},
       // The shortest plain decimal, the minus in front; the shown value is quoted when it holds a
       // comma.
-      {"1234.5-.5+", "1,,-1234.5,1,\"1,234.5-\"\n2,,0.5,1,0.5\n"},
+      {{"1234.5-.5+"}, "1,,-1234.5,1,\"1,234.5-\"\n2,,0.5,1,0.5\n"},
       // Each group shows its own decimals: an amount keyed with none shows the group's.
-      {"1.5+2+Ty3+", "1,,1.5,1,1.5\n2,,2,1,2.0\n3,SUB,3.5,1,3.5\n4,TOT,3.5,1,3.5\n5,,3,0,3\n"},
+      {{"1.5+2+Ty3+"}, "1,,1.5,1,1.5\n2,,2,1,2.0\n3,SUB,3.5,1,3.5\n4,TOT,3.5,1,3.5\n5,,3,0,3\n"},
       // The lines of every operation, each with its own decimals.
-      {"2*3=7/3=2X3=50%20=",
+      {{"2*3=7/3=2X3=50%20="},
        "1,MU,2,0,2\n2,MU*,3,0,3\n3,MU=,6,0,6\n4,DI,7,0,7\n5,DI/,3,0,3\n"
        "6,DI=,2.3333333333333335,6,2.333333\n7,EX,2,0,2\n8,EX*,3,0,3\n9,EX=,8,0,8\n"
        "10,%,50,0,50\n11,%OF,20,0,20\n12,% =,10,0,10\n"},
-      {"4Q1O1I1N1R",
+      {{"4Q1O1I1N1R"},
        "1,SQ,4,0,4\n2,SQ=,2,0,2\n3,CO,1,0,1\n4,CO=,0.5403023058681398,6,0.540302\n"
        "5,SI,1,0,1\n6,SI=,0.8414709848078965,6,0.841471\n7,TN,1,0,1\n"
        "8,TN=,1.5574077246549023,6,1.557408\n9,AR,1,0,1\n10,AR=,0.7853981633974483,6,0.785398\n"},
-      {"5+Ty20231231#7+TyG",
+      {{"5+Ty20231231#7+TyG"},
        "1,,5,0,5\n2,SUB,5,0,5\n3,TOT,5,0,5\n4,#,20231231,0,20231231\n5,,7,0,7\n6,SUB,7,0,7\n"
        "7,TOT,7,0,7\n8,GT,12,0,12\n"},
       // In hexadecimal mode the shown value is the hexadecimal text; the amount stays decimal.
-      {"H1F+2A-", "1,,31,0,1F\n2,,-42,0,2A-\n"},
+      {{"H1F+2A-"}, "1,,31,0,1F\n2,,-42,0,2A-\n"},
       // Written after M, the same lines show in decimal.
-      {"H1F+M", "1,,31,0,31\n"},
-      {"A1234+A", "1,,12.34,2,12.34\n"},
+      {{"H1F+M"}, "1,,31,0,31\n"},
+      {{"A1234+A"}, "1,,12.34,2,12.34\n"},
+      // The count before SUB, a rate, and the three lines of each tax.
+      {{"K5+7+Ty"}, "1,,5,0,5\n2,,7,0,7\n3,NO.,2,0,2\n4,SUB,12,0,12\n5,TOT,12,0,12\n"},
+      {{"8.25", alt_v, "100V108.25U"},
+       "1,RT%,8.25,2,8.25\n2,TX,100,2,100.00\n3,TAX,8.25,2,8.25\n4,TX+,108.25,2,108.25\n"
+       "5,TX,108.25,2,108.25\n6,TAX,8.25,2,8.25\n7,TX-,100,2,100.00\n"},
+      // Results rounded up, then down.
+      {{alt_r, "1/3=", alt_r, "2/3="},
+       "1,DI,1,0,1\n2,DI/,3,0,3\n3,DI=,0.333334,6,0.333334\n"
+       "4,DI,2,0,2\n5,DI/,3,0,3\n6,DI=,0.666666,6,0.666666\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(tape_file_after(c.keys), header + c.rows) << c.keys;
+    EXPECT_EQ(tape_file_after(c.keys), header + c.rows) << c.keys.back();
   }
 }
 
@@ -85,6 +97,16 @@ TEST(TapeFile, ReadsBackAsItWasKeyed) {
         std::string(keys::esc)}},
       {"a correction that takes a large amount away",
        {"999999999999+1+", std::string(keys::f9), "0+", std::string(keys::esc), ".5+"}},
+      {"count lines", {"K5+7+S3+Ty4+S"}},
+      {"a correction under a count line",
+       {"K10+20+S", std::string(keys::f9), std::string(keys::up), std::string(keys::up), "5+",
+        std::string(keys::esc), "1+"}},
+      {"rates and taxes",
+       {"8.25", std::string(keys::alt_v), std::string(keys::alt_v), "100V+19.99U1.005V", "12.5",
+        std::string(keys::alt_v), "0.1V"}},
+      {"results rounded up and down",
+       {"8.25", std::string(keys::alt_v), std::string(keys::alt_r), "1/3=2/3=7.7V",
+        std::string(keys::alt_r), "1/3=2/3=7.7U"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,6 +193,19 @@ TEST(TapeFile, SumsAreWorkedOutAgainFromTheAmounts) {
   EXPECT_EQ(m.subtotal_count, 3);
   EXPECT_EQ(m.journaled_lines, 10);
   EXPECT_FALSE(m.tape_changed);
+}
+
+// A count holds the amounts since the last total, whatever the file says: a row deleted in a
+// spreadsheet leaves no count behind that no longer holds.
+TEST(TapeFile, CountsAreWorkedOutAgainFromTheAmounts) {
+  Machine m;
+  load_tape(m, read_tape_file(header + "1,,10,0,10\n2,#,7,0,7\n3,NO.,5,0,5\n4,SUB,10,0,10\n"
+                                       "5,TOT,10,0,10\n6,,1,0,1\n7,MU,2,0,2\n8,,0,0,0\n"
+                                       "9,NO.,2.5,3,2.5\n10,SUB,1,0,1\n")
+                   .lines);
+  EXPECT_EQ(m.tape_value[3], 1);
+  EXPECT_EQ(m.tape_value[9], 2);
+  EXPECT_EQ(line_decimals(m, 9), 0);
 }
 
 TEST(TapeFile, AFileThatIsNoTapeIsRefused) {

@@ -46,6 +46,8 @@ std::string key_name(std::string_view key) {
       {keys::right, "Right"},
       {keys::end, "End"},
       {keys::alt_c, "Alt-C"},
+      {keys::alt_v, "Alt-V"},
+      {keys::alt_r, "Alt-R"},
       {keys::alt_f10, "Alt-F10"},
       {keys::home, "Home"},
       {keys::page_up, "PgUp"},
@@ -97,7 +99,9 @@ std::set<std::string> directory_names(const std::filesystem::path& directory) {
   return names;
 }
 
-Calculator::Calculator() = default;
+Calculator::Calculator() {
+  environment.set("XDG_CONFIG_HOME", (directory.path() / "config").c_str());
+}
 
 Calculator& Calculator::type(std::string_view characters) {
   for (char c : characters) con.script.emplace_back(1, c);

@@ -13,6 +13,7 @@
 
 #include "engine/machine.h"
 #include "engine/tape.h"
+#include "tests/support/environment.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/screen_text.h"
 
@@ -81,10 +82,16 @@ std::set<std::string> directory_names(const std::filesystem::path& directory = "
 // A colour file: light-red outlines and light-green keys.
 inline const std::string light_red_record{"\x0c\x0a\x4a\x0a\x0c\r\n", 7};
 
-// The whole program on the scripted console, in its own current directory.
+// The whole program on the scripted console, in its own current directory, which also holds its
+// settings: $XDG_CONFIG_HOME points there, never at the user's own.
 class Calculator {
  public:
   Calculator();
+
+  // Where the program keeps its settings.
+  std::filesystem::path settings_path() const {
+    return directory.path() / "config" / "quelbex" / "settings";
+  }
 
   // Adds keys to the script: each character of a text is one key.
   Calculator& type(std::string_view characters);
@@ -118,6 +125,7 @@ class Calculator {
   std::uint8_t glyph(int row, int column) const { return con.screen.cell(row, column).ch; }
 
   TemporaryDirectory directory;
+  Environment environment;
   MemoryConsole con;
   Machine m;
   std::vector<TapeLine> tape_read_back;

@@ -13,6 +13,45 @@
 
 namespace quelbex::testing {
 
+namespace {
+
+// Each tax written as it was made: the amount, the tax and the result, all three at the same
+// decimals, at least two, adding up as shown (amount + tax = result for TX+, result + tax =
+// amount for TX-), but for a result too large for the display, written as 0. Each rate line holds
+// a rate that V and U may use.
+std::string broken_tax_line(const Machine& m) {
+  const OperationCodes plus = operation_codes(Operation::tax_plus);
+  const OperationCodes minus = operation_codes(Operation::tax_minus);
+  for (int line = 1; line <= m.tape_count; ++line) {
+    const TapeCode code = m.tape_code[line];
+    if (code == TapeCode::tax_rate &&
+        !tax_rate_allowed({m.tape_value[line], m.tape_decimals[line]})) {
+      return "rate line out of range";
+    }
+    if (code == plus.first &&
+        (line + 2 > m.tape_count || m.tape_code[line + 1] != plus.second ||
+         (m.tape_code[line + 2] != plus.result && m.tape_code[line + 2] != minus.result))) {
+      return "tax amount without its tax and result";
+    }
+    if (code != plus.result && code != minus.result) continue;
+    if (line < 3 || m.tape_code[line - 2] != plus.first || m.tape_code[line - 1] != plus.second) {
+      return "tax result without its amount and tax";
+    }
+    const double amount = m.tape_value[line - 2];
+    const double tax = m.tape_value[line - 1];
+    const double result = m.tape_value[line];
+    const int d = m.tape_decimals[line - 2];
+    if (d < 2 || m.tape_decimals[line - 1] != d) return "tax lines at other decimals";
+    if (result == 0 && m.tape_decimals[line] == 0 && amount != 0) continue;  // too large
+    if (m.tape_decimals[line] != d) return "tax result at other decimals";
+    const double off = code == plus.result ? amount + tax - result : result + tax - amount;
+    if (std::fabs(off) >= 0.25 * std::pow(10.0, -d)) return "tax lines that do not add up";
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string broken_invariant(const Machine& m, const CellScreen& screen) {
   if (m.tape_count < 0 || m.tape_count > tape_capacity) return "tape_count out of range";
   if (m.group_start < 1 || m.group_start > m.tape_count + 1) return "group_start out of range";
@@ -35,9 +74,10 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
   if (m.entry_sign != 1 && m.entry_sign != -1) return "entry_sign";
   if (m.entry_has_point != 0 && m.entry_has_point != 1) return "entry_has_point";
 
-  if (m.pending_op < Operation::none || m.pending_op > Operation::arctangent) {
+  if (m.pending_op < Operation::none || m.pending_op > Operation::tax_minus) {
     return "pending_op out of range";
   }
+  if (m.settings.tax_rate && !tax_rate_allowed(*m.settings.tax_rate)) return "tax rate";
   if (m.entry_finished && first == std::string::npos) return "finished entry is empty";
   // The key loop parks the cursor on the entry display before it reads a key; the display then
   // shows the register as it is.
@@ -64,6 +104,10 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
     }
     const std::string_view label = m.hex_mode == 1 ? " HEX" : m.add_mode ? " ADD" : "    ";
     if (screen.text(7, 24, 4) != label) return "mode label differs from the mode";
+    const std::string_view rounding = m.settings.rounding == Rounding::up     ? "UP"
+                                      : m.settings.rounding == Rounding::down ? "DN"
+                                                                              : "  ";
+    if (screen.text(7, 3, 2) != rounding) return "rounding label differs from the rounding";
   }
   // The tape editor may move the view one past the newest line, so that the bar holds it.
   const bool editing = screen.text(13, 28, 11) == " MOVE VALUE";
@@ -96,11 +140,18 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
   int totals_since_grand_total = 0;
   int most_total_decimals = 0;  // the most decimals that a TOT line since the last GT line shows
   int group = 1;                // the first line of the group being read
+  int items = 0;                // the amounts since the last TOT line
   for (int line = 1; line <= m.tape_count; ++line) {
     const TapeCode code = m.tape_code[line];
     if (code == TapeCode::amount) {
       since_subtotal.add(m.tape_value[line]);
       in_group.add(m.tape_value[line]);
+      ++items;
+    } else if (code == TapeCode::item_count) {
+      if (m.tape_value[line] != items) return "count line differs from the items since the total";
+      if (line == m.tape_count || m.tape_code[line + 1] != TapeCode::subtotal) {
+        return "count line without its sub-total";
+      }
     } else if (code == TapeCode::subtotal) {
       ++marks;
       if (marks > m.subtotal_count || m.subtotal_lines[marks] != line) return "sub-total mark";
@@ -113,6 +164,7 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
         return "total without sub-total";
       if (!in_group.near(m.tape_value[line])) return "total line sum";
       in_group = {};
+      items = 0;
       since_grand_total.add(m.tape_value[line]);
       ++totals_since_grand_total;
       most_total_decimals = std::max(most_total_decimals, line_decimals(m, line, group));
@@ -126,6 +178,7 @@ std::string broken_invariant(const Machine& m, const CellScreen& screen) {
       most_total_decimals = 0;
     }
   }
+  if (const std::string broken = broken_tax_line(m); !broken.empty()) return broken;
   if (marks != m.subtotal_count) return "sub-total count";
   if (!since_subtotal.near(m.subtotal)) return "sub-total register";
   if (!in_group.near(m.total)) return "total register";
@@ -140,13 +193,27 @@ Registers registers_of(const Machine& m) {
 }
 
 std::string broken_by_key(const Registers& before, const Machine& m) {
+  const bool memory_kept =
+      m.memory_value == before.memory_value && m.memory_decimals == before.memory_decimals;
+  // A count line comes first among the lines of its S or T, whose SUB and TOT lines then hold the
+  // registers as they stood before the key.
+  const int first = before.tape_count + 1;
+  if (m.tape_count > first && m.tape_code[first] == TapeCode::item_count) {
+    const bool subtotal_kept = m.tape_value[first + 1] == before.subtotal;
+    const bool total_kept = m.tape_count > first + 1 ? m.tape_value[first + 2] == before.total
+                                                     : m.total == before.total;
+    if (!subtotal_kept || !total_kept || !memory_kept) return "a count line changed a register";
+    return {};
+  }
   if (m.tape_count != before.tape_count + 1) return {};
   const TapeCode code = m.tape_code[m.tape_count];
-  if (code != TapeCode::reference && code != TapeCode::grand_total) return {};
-  if (m.subtotal != before.subtotal || m.total != before.total ||
-      m.memory_value != before.memory_value || m.memory_decimals != before.memory_decimals) {
-    return code == TapeCode::reference ? "a reference line changed a register"
-                                       : "a grand total changed a register";
+  if (code != TapeCode::reference && code != TapeCode::grand_total && code != TapeCode::tax_rate) {
+    return {};
+  }
+  if (m.subtotal != before.subtotal || m.total != before.total || !memory_kept) {
+    return code == TapeCode::reference     ? "a reference line changed a register"
+           : code == TapeCode::grand_total ? "a grand total changed a register"
+                                           : "a rate line changed a register";
   }
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/journal_ports.h"
 #include "console/printer.h"
@@ -14,6 +15,7 @@ namespace quelbex::testing {
 class MemoryPrinterPort : public PrinterPort {
  public:
   PrinterReport send(std::string_view sent) override {
+    sends.push_back(sent.size());
     PrinterReport report;
     for (char c : sent) {
       if (fail_after >= 0 && static_cast<long>(bytes.size()) >= fail_after) {
@@ -31,8 +33,9 @@ class MemoryPrinterPort : public PrinterPort {
   }
   void cancel_job() override { ++jobs_cancelled; }
 
-  std::string bytes;     // every byte accepted so far
-  long fail_after = -1;  // with n >= 0, the byte after the first n accepted fails
+  std::string bytes;               // every byte accepted so far
+  std::vector<std::size_t> sends;  // the size of every send, in order
+  long fail_after = -1;            // with n >= 0, the byte after the first n accepted fails
   PrinterOutcome failure = PrinterOutcome::printer_out_of_paper;
   int jobs_ended = 0;
   int jobs_cancelled = 0;

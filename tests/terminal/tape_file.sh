@@ -43,7 +43,7 @@ tape="$work/state/quelbex/tape.csv"
 check "--help names the tape file and QUELBEX_TAPE" \
   bash -c "'$binary' --help | grep -q 'quelbex/tape.csv' && '$binary' --help | grep -q 'QUELBEX_TAPE=off'"
 check "two files: usage on stderr, exit 2" bash -c \
-  "'$binary' a.csv b.csv 2>&1 >/dev/null | grep -q 'usage: quelbex \[--add-mode\] \[FILE\]'; test \${PIPESTATUS[0]} -eq 2"
+  "'$binary' a.csv b.csv 2>&1 >/dev/null | grep -q 'usage: quelbex \[--add-mode\] \[--item-count\] \[FILE\]'; test \${PIPESTATUS[0]} -eq 2"
 
 # --- the tape comes back -----------------------------------------------------------------------
 start
