@@ -20,7 +20,9 @@
 #include "commands/paste.h"
 #include "commands/print.h"
 #include "commands/reference.h"
+#include "commands/rounding.h"
 #include "commands/tape_guards.h"
+#include "commands/tax.h"
 #include "commands/totals.h"
 #include "console/console.h"
 #include "engine/entry.h"
@@ -60,12 +62,13 @@ void route_key(Machine& m, Console& con, std::string_view key, FigureSource sour
   // Any other key first brings a scrolled-back tape window back to the latest lines.
   if (m.review_line != 0) end_review(m, con);
 
-  // Clearing the entry and switching a mode need no room on the tape. In hexadecimal mode A is a
-  // digit.
+  // Clearing the entry, switching a mode and stepping the rounding need no room on the tape. In
+  // hexadecimal mode A is a digit.
   if (is_letter(key, 'L')) return clear_entry(m, con);
   if (is_letter(key, 'H')) return enter_hex_mode(m, con);
   if (is_letter(key, 'A') && m.hex_mode == 0) return switch_add_mode(m, con);
   if (is_letter(key, 'K')) return switch_item_count(m);
+  if (key == keys::alt_r) return step_rounding(m, con);
 
   // Every other key goes to the tape guards once the tape has no room left for it and for the
   // lines that close a total.
@@ -82,6 +85,7 @@ void route_key(Machine& m, Console& con, std::string_view key, FigureSource sour
     }
     if (is_letter(key, 'M')) return leave_hex_mode(m, con);
     if (key == keys::f10) return max_decimals_dialog(m, con);
+    if (key == keys::alt_v) return set_tax_rate(m, con);
     if (key == keys::f1) return memory_enter(m, con);
     if (key == keys::f2) return memory_plus(m, con);
     if (key == keys::f3) return memory_minus(m, con);
@@ -103,9 +107,10 @@ void route_key(Machine& m, Console& con, std::string_view key, FigureSource sour
     }
   }
 
-  // A reference line and the grand total are refused while an operation waits for its second
-  // operand.
-  if (m.pending_op != Operation::none && (is_char(key, '#') || is_letter(key, 'G'))) {
+  // A reference line, the grand total and tax are refused while an operation waits for its
+  // second operand.
+  if (m.pending_op != Operation::none &&
+      (is_char(key, '#') || is_letter(key, 'G') || is_letter(key, 'V') || is_letter(key, 'U'))) {
     return error_beep(con);
   }
 
@@ -133,6 +138,8 @@ void route_key(Machine& m, Console& con, std::string_view key, FigureSource sour
     if (is_letter(key, 'I')) return trig_function(m, con, Operation::sine);
     if (is_letter(key, 'N')) return trig_function(m, con, Operation::tangent);
     if (is_letter(key, 'R')) return trig_function(m, con, Operation::arctangent);
+    if (is_letter(key, 'V')) return add_tax(m, con);
+    if (is_letter(key, 'U')) return take_out_tax(m, con);
   }
 
   // A hexadecimal entry holds at most ten characters: once full, every key that gets this far

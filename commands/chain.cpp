@@ -11,6 +11,7 @@
 #include "engine/machine.h"
 #include "engine/operations.h"
 #include "engine/pictures.h"
+#include "engine/rounding.h"
 #include "engine/tape.h"
 #include "screen/entry_field.h"
 #include "screen/error_box.h"
@@ -65,12 +66,13 @@ void complete_power(Machine& m, Console& con, double a, double b) {
   record_result(m, con);
 }
 
-// The integer digits and decimals of the result, read from its text under the result picture,
-// the decimals capped to the maximum decimals and to the 15 digits a double holds.
+// The integer digits and decimals of the result, read from its text under the result picture
+// (cut as the rounding setting cuts), the decimals capped to the maximum decimals and to the 15
+// digits a double holds.
 void analyse_result(Machine& m) {
   m.size_exceeded = 0;
   PictureText text;
-  format_picture(m.result_value, result_picture(), text);
+  format_picture(m.result_value, result_picture(), text, m.settings.rounding);
   const std::string_view t = text.view();
   if (t[0] == '%') {
     m.size_exceeded = 1;
@@ -202,6 +204,19 @@ void complete_operation_with(Machine& m, Console& con, double second) {
 
 void record_result(Machine& m, Console& con) {
   analyse_result(m);
+  // Up and down cut the result here, once, and every display shows the digits kept. Under 5/4
+  // the result keeps every bit it was computed with, as it always has: each display cuts it
+  // half-up to the same digits.
+  const Rounding rounding = m.settings.rounding;
+  if (m.size_exceeded == 0 && rounding != Rounding::five_four) {
+    m.result_value = round_to_decimals(m.result_value, m.check_decimals, rounding);
+  }
+  write_result(m, con);
+}
+
+void record_cut_result(Machine& m, Console& con, int decimals) {
+  analyse_result(m);
+  m.check_decimals = decimals;
   write_result(m, con);
 }
 

@@ -52,7 +52,7 @@ void take_total_unconfirmed(Machine& m, Console& con) {
   m.total = 0;
   show_new_tape_line(m, con);
   show_zero_field(m, con, 16);
-  close_total_group(m);
+  close_total_group(m, m.tape_count);
   m.total_taken = 1;
   finish_operation(m, con);
 }

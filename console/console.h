@@ -7,6 +7,7 @@
 #include "console/cell_screen.h"
 #include "console/journal_ports.h"
 #include "console/printer.h"
+#include "console/tape_file_ports.h"
 
 namespace quelbex {
 
@@ -20,7 +21,9 @@ inline constexpr std::string_view esc{"\x1b", 1};
 inline constexpr std::string_view backspace{"\b", 1};
 
 // The special keys, by scan code (in decimal after each).
+inline constexpr std::string_view alt_r{"\0\x13", 2};      // 19
 inline constexpr std::string_view alt_c{"\0\x2e", 2};      // 46
+inline constexpr std::string_view alt_v{"\0\x2f", 2};      // 47
 inline constexpr std::string_view f1{"\0\x3b", 2};         // 59
 inline constexpr std::string_view f2{"\0\x3c", 2};         // 60
 inline constexpr std::string_view f3{"\0\x3d", 2};         // 61
@@ -69,8 +72,8 @@ struct Paste {
 };
 
 // Everything the calculator knows of the machine it runs on: the screen of cells, the keyboard,
-// the tone, the clock, the display kind, the printer, the journal and the clipboard. The terminal
-// and the scripted test console are its two forms.
+// the tone, the clock, the display kind, the printer, the journal, the tape file and the
+// clipboard. The terminal and the scripted test console are its two forms.
 class Console {
  public:
   Console(PrinterPort& printer, JournalPort& journal) : printer_(printer), journal_(&journal) {}
@@ -117,6 +120,9 @@ class Console {
   // work has news, after showing the screen. False once no more input will come: the program must
   // end.
   virtual bool wait_for_input() = 0;
+  // Shows the screen as it stands, without waiting: before work on the disk that may take a
+  // while, so that a key's result is seen as soon as it is there.
+  virtual void show_screen() {}
   void sound_tone(int frequency, double ticks) {
     ++tones_sounded_;
     play_tone(frequency, ticks);
@@ -143,6 +149,15 @@ class Console {
   // on as if it had none.
   void journal(std::string_view entry) { journal_->append(entry); }
 
+  // The tape file, where the tape is kept from one run to the next: none until one is given.
+  void attach_tape_file(TapeFilePort& port) { tape_file_ = &port; }
+  bool keeps_tape_file() const { return tape_file_ != nullptr; }
+  // Replaces what the tape file holds with the whole tape. A tape file that fails stops by
+  // itself; the calculator goes on as if it had none.
+  void write_tape_file(std::string_view bytes) {
+    if (tape_file_ != nullptr) tape_file_->write(bytes);
+  }
+
   // Puts a text on the clipboard: the terminal's, and the local display's where there is one.
   // Nothing on the screen changes.
   virtual void copy_to_clipboard(std::string_view text) = 0;
@@ -164,6 +179,7 @@ class Console {
  private:
   Printer printer_;
   JournalPort* journal_;
+  TapeFilePort* tape_file_ = nullptr;
   Paste paste_;
   long keys_asked_ = 0;
   long tones_sounded_ = 0;

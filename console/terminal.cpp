@@ -647,6 +647,10 @@ bool TerminalConsole::wait_for_input() {
   return true;
 }
 
+void TerminalConsole::show_screen() {
+  state_->present(screen);
+}
+
 void TerminalConsole::play_tone(int, double) {
   beep();
 }

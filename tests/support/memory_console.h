@@ -7,6 +7,7 @@
 #include "console/journal_ports.h"
 #include "console/printer.h"
 #include "console/scripted.h"
+#include "console/tape_file_ports.h"
 
 namespace quelbex::testing {
 
@@ -47,10 +48,23 @@ class MemoryJournalPort : public JournalPort {
   std::string text;
 };
 
+// Keeps what the tape file was last given, and how often it was written.
+class MemoryTapeFilePort : public TapeFilePort {
+ public:
+  void write(std::string_view bytes) override {
+    text = bytes;
+    ++writes;
+  }
+  std::string text;
+  int writes = 0;
+};
+
 // The ports of a MemoryConsole, made before the console that prints and journals through them.
+// The tape file is kept only when a test attaches its port.
 struct MemoryPorts {
   MemoryPrinterPort printer_port;
   MemoryJournalPort journal_port;
+  MemoryTapeFilePort tape_file_port;
 };
 
 // The scripted console that keeps the printed bytes and the journal in memory, so that a test
