@@ -48,6 +48,7 @@ soak: deps
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUELBEX_BENCH=ON -DQUELBEX_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
+	bash bench/lean.sh $(BUILD)-bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench
