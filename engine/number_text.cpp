@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace quelbex {
@@ -102,7 +103,8 @@ NumberText exponent_form(bool negative, const DecimalDigits& d) {
   const int exponent = std::abs(d.exponent);
   if (exponent < 10) text.add('0');
   char digits[4];
-  text.add(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, exponent).ptr));
+  const char* last = std::to_chars(digits, digits + sizeof digits, exponent).ptr;
+  text.add(std::string_view(digits, static_cast<std::size_t>(last - digits)));
   return text;
 }
 
@@ -130,7 +132,9 @@ DecimalDigits shortest_digits(double v) {
   // has no fraction bits when normal, and a single one when subnormal. (std::frexp would say the
   // same, but it would bind the program to the maths library from the start.)
   constexpr std::uint64_t fraction_bits = (std::uint64_t{1} << (DBL_MANT_DIG - 1)) - 1;
-  const std::uint64_t fraction = std::bit_cast<std::uint64_t>(v) & fraction_bits;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  const std::uint64_t fraction = bits & fraction_bits;
   const bool power_of_two = v < DBL_MIN ? std::has_single_bit(fraction) : fraction == 0;
   for (int count = v < DBL_MIN ? 1 : 15; count < 17; ++count) {
     const DecimalDigits nearest = printed_digits(v, count);
