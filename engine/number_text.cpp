@@ -101,7 +101,8 @@ NumberText exponent_form(bool negative, const DecimalDigits& d) {
   const int exponent = std::abs(d.exponent);
   if (exponent < 10) text.add('0');
   char digits[4];
-  text.add(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, exponent).ptr));
+  const char* last = std::to_chars(digits, digits + sizeof digits, exponent).ptr;
+  text.add(std::string_view(digits, static_cast<std::size_t>(last - digits)));
   return text;
 }
 
