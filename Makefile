@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 SOAK_KEYS ?= 1000000
 
-.PHONY: all run test deps configure build sanitize install soak bench clean
+.PHONY: all run test deps configure build sanitize web install soak bench clean
 
 all: build
 
@@ -24,7 +24,7 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target quelbex
 	./$(BUILD)/quelbex
 
-test: build sanitize
+test: build sanitize web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	bash tests/install/run.sh $(BUILD)
 	bash tests/terminal/run.sh $(BUILD)/quelbex
@@ -39,6 +39,13 @@ sanitize: deps
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+# The web page, one file: $(BUILD)-web/quelbex.html. Debian's emscripten keeps its own prebuilt
+# cache (EM_CACHE stays unset) and finds its JavaScript parser in Debian's node modules.
+web: deps
+	env -u EM_CACHE NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(BUILD)-web \
+	  -DCMAKE_BUILD_TYPE=Release -DQUELBEX_TESTS=OFF
+	env -u EM_CACHE NODE_PATH=/usr/share/nodejs cmake --build $(BUILD)-web -j $(JOBS)
+
 # A million random keys through the whole program under the sanitizers; too long for test.
 soak: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DQUELBEX_SANITIZE=ON
@@ -50,4 +57,4 @@ bench: deps
 	cmake --build $(BUILD)-bench -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-web

@@ -20,7 +20,9 @@ inline constexpr std::string_view esc{"\x1b", 1};
 inline constexpr std::string_view backspace{"\b", 1};
 
 // The special keys, by scan code (in decimal after each).
+inline constexpr std::string_view alt_r{"\0\x13", 2};      // 19
 inline constexpr std::string_view alt_c{"\0\x2e", 2};      // 46
+inline constexpr std::string_view alt_v{"\0\x2f", 2};      // 47
 inline constexpr std::string_view f1{"\0\x3b", 2};         // 59
 inline constexpr std::string_view f2{"\0\x3c", 2};         // 60
 inline constexpr std::string_view f3{"\0\x3d", 2};         // 61
