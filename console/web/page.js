@@ -75,6 +75,12 @@ Module.quelbexPage = (function () {
     if (waiting) waiting();
   }
 
+  // A browser lets a page sound only once the user has done something on it: the first key or
+  // paste opens the audio.
+  function open_audio() {
+    if (!page.audio && window.AudioContext) page.audio = new AudioContext();
+  }
+
   function keydown(event) {
     if (event.isComposing) return;
     var taken = with_texts([event.key, event.code], function (key, code) {
@@ -82,8 +88,7 @@ Module.quelbexPage = (function () {
     });
     if (!taken) return;
     event.preventDefault();
-    // A browser lets a page sound only once the user has done something on it.
-    if (!page.audio && window.AudioContext) page.audio = new AudioContext();
+    open_audio();
     page.queued += 1;
     wake();
   }
@@ -92,6 +97,7 @@ Module.quelbexPage = (function () {
   // `paste_limit` bytes: a longer one arrives cut short, its text left out.
   function paste(event) {
     event.preventDefault();
+    open_audio();
     var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
     var whole = lengthBytesUTF8(text) <= Module._quelbex_paste_limit();
     with_texts([whole ? text : ''], function (at) {
