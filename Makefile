@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 SOAK_KEYS ?= 1000000
 
-.PHONY: all run test deps configure build sanitize web install soak bench clean
+.PHONY: all run test test-web deps configure build sanitize web install soak bench clean
 
 all: build
 
@@ -28,6 +28,12 @@ test: build sanitize web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	bash tests/install/run.sh $(BUILD)
 	bash tests/terminal/run.sh $(BUILD)/quelbex
+	$(MAKE) --no-print-directory test-web
+
+# The web page in Debian's Chromium, against the native program's screens for the same keys.
+test-web:
+	QUELBEX_PAGE=$(BUILD)-web/quelbex.html QUELBEX_REPLAY=$(BUILD)/tests/quelbex_replay \
+	  node --test --test-concurrency=1 tests/web/
 
 # The same tests, the short soak included, under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

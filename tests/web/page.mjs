@@ -26,10 +26,25 @@ export function launch() {
   });
 }
 
-// Records what the page does outside itself: each tone (its pitch and length in seconds) and each
-// print dialog opened, which in a test opens nothing.
+// Records what the page does outside itself: each tone (its pitch and length in seconds), each
+// print dialog opened, which in a test opens nothing, and the timers it sets.
 function recorder() {
-  window.quelbexTest = { tones: [], prints: 0 };
+  window.quelbexTest = { tones: [], prints: 0, timeouts: [], intervals: 0, frames: 0 };
+  const setTimeout = window.setTimeout;
+  window.setTimeout = (call, ms, ...args) => {
+    window.quelbexTest.timeouts.push(ms);
+    return setTimeout(call, ms, ...args);
+  };
+  const setInterval = window.setInterval;
+  window.setInterval = (...args) => {
+    window.quelbexTest.intervals += 1;
+    return setInterval(...args);
+  };
+  const requestAnimationFrame = window.requestAnimationFrame;
+  window.requestAnimationFrame = (...args) => {
+    window.quelbexTest.frames += 1;
+    return requestAnimationFrame(...args);
+  };
   const create = AudioContext.prototype.createOscillator;
   AudioContext.prototype.createOscillator = function () {
     const oscillator = create.call(this);
@@ -146,9 +161,20 @@ export function printsOf(page) {
   return page.evaluate(() => window.quelbexTest.prints);
 }
 
-// A key as a script line of the replay: its key text in hexadecimal.
+// A text, or a key text, in hexadecimal: a line of the replay's script.
 export function hex(text) {
   return Buffer.from(text, 'latin1').toString('hex');
+}
+
+// The key texts of the named keys that the tests press by name.
+const namedKeys = {
+  Enter: '\r', Escape: '\x1b', F8: '\0\x42', F9: '\0\x43', F10: '\0\x44', ArrowUp: '\0\x48',
+  'Alt+c': '\0\x2e', 'Alt+F10': '\0\x71',
+};
+
+// Keys as Playwright presses them, as lines of the replay's script.
+export function scriptOf(keys) {
+  return keys.map((key) => hex(namedKeys[key] ?? key));
 }
 
 // Runs the replay on the native scripted console: one run for each list of script lines (a key

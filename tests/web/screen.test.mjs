@@ -7,15 +7,11 @@ import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { after, before, test } from 'node:test';
 
-import { cells, hex, launch, open, pageFile, pageUrl, press, replay, screenOf } from './page.mjs';
+import { cells, launch, open, pageFile, pageUrl, press, replay, screenOf, scriptOf } from './page.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser.close(); });
-
-// Keys as Playwright presses them, and their key texts for the replay.
-const texts = { F9: '\0\x43', F10: '\0\x44', Escape: '\x1b', 'Alt+c': '\0\x2e', Enter: '\r' };
-const script = (keys) => keys.map((key) => hex(texts[key] ?? key));
 
 const states = [
   { name: 'the face', keys: [] },
@@ -34,7 +30,7 @@ for (const { name, keys } of states) {
     const page = await open(browser);
     for (const key of keys) await press(page, key);
     const shown = await screenOf(page);
-    const [native] = replay(script(keys));
+    const [native] = replay(scriptOf(keys));
     assert.deepEqual(shown.faults, []);
     assert.deepEqual(cells(shown), native.screens[native.screens.length - 1]);
     await page.context().close();
