@@ -45,11 +45,12 @@ sanitize: deps
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The web page, one file: $(BUILD)-web/quelbex.html. Debian's emscripten keeps its own prebuilt
-# cache (EM_CACHE stays unset) and finds its JavaScript parser in Debian's node modules.
+# The web page, one file: $(BUILD)-web/quelbex.html, optimised for size (it keys as fast as at
+# -O3). Debian's emscripten keeps its own prebuilt cache (EM_CACHE stays unset) and finds its
+# JavaScript parser in Debian's node modules.
 web: deps
 	env -u EM_CACHE NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(BUILD)-web \
-	  -DCMAKE_BUILD_TYPE=Release -DQUELBEX_TESTS=OFF
+	  -DCMAKE_BUILD_TYPE=MinSizeRel -DQUELBEX_TESTS=OFF
 	env -u EM_CACHE NODE_PATH=/usr/share/nodejs cmake --build $(BUILD)-web -j $(JOBS)
 
 # A million random keys through the whole program under the sanitizers; too long for test.
@@ -58,9 +59,11 @@ soak: deps
 	cmake --build $(BUILD)-asan -j $(JOBS) --target quelbex_soak
 	./$(BUILD)-asan/tests/quelbex_soak $(SOAK_KEYS)
 
-bench: deps
+# The native benchmarks are built into $(BUILD)-bench; the web page's figures are measured here.
+bench: deps web
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUELBEX_BENCH=ON -DQUELBEX_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
+	node bench/web_bench.mjs $(BUILD)-web/quelbex.html
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-web

@@ -10,8 +10,10 @@ Module.quelbexPage = (function () {
     timer: 0,
     queued: 0,           // keys and pastes taken that the calculator has yet to read
     audio: null,
+    touched: false,      // the user has given the page a key or a paste
     rows: [],
     faceAt: 0,           // when the first screen was shown, from the start of the navigation
+    shownAt: 0,          // when the last one was
     shown: 0,            // screens shown
   };
 
@@ -75,12 +77,6 @@ Module.quelbexPage = (function () {
     if (waiting) waiting();
   }
 
-  // A browser lets a page sound only once the user has done something on it: the first key or
-  // paste opens the audio.
-  function open_audio() {
-    if (!page.audio && window.AudioContext) page.audio = new AudioContext();
-  }
-
   function keydown(event) {
     if (event.isComposing) return;
     var taken = with_texts([event.key, event.code], function (key, code) {
@@ -88,7 +84,7 @@ Module.quelbexPage = (function () {
     });
     if (!taken) return;
     event.preventDefault();
-    open_audio();
+    page.touched = true;
     page.queued += 1;
     wake();
   }
@@ -97,7 +93,7 @@ Module.quelbexPage = (function () {
   // `paste_limit` bytes: a longer one arrives cut short, its text left out.
   function paste(event) {
     event.preventDefault();
-    open_audio();
+    page.touched = true;
     var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
     var whole = lengthBytesUTF8(text) <= Module._quelbex_paste_limit();
     with_texts([whole ? text : ''], function (at) {
@@ -139,13 +135,17 @@ Module.quelbexPage = (function () {
 
     shown: function () {
       page.shown += 1;
-      if (page.shown === 1) page.faceAt = performance.now();
+      page.shownAt = performance.now();
+      if (page.shown === 1) page.faceAt = page.shownAt;
     },
 
-    // A tone of its own for each call, on the audio the first key opened.
+    // A tone of its own for each call. A browser lets a page sound only once the user has done
+    // something on it; the audio opens at the first tone after that, not at the first key, which
+    // it would keep waiting for a tenth of a second.
     tone: function (frequency, seconds) {
+      if (!page.touched || !window.AudioContext) return;
+      if (!page.audio) page.audio = new AudioContext();
       var audio = page.audio;
-      if (!audio) return;
       var oscillator = audio.createOscillator();
       var gain = audio.createGain();
       oscillator.type = 'square';
