@@ -153,8 +153,9 @@ Module.quelbexPage = (function () {
       gain.gain.value = 0.1;
       oscillator.connect(gain);
       gain.connect(audio.destination);
-      oscillator.start();
-      oscillator.stop(audio.currentTime + seconds);
+      var now = audio.currentTime;
+      oscillator.start(now);
+      oscillator.stop(now + seconds);
     },
 
     // The printout, a page of paper for each page of the job, the form feeds kept in the text;

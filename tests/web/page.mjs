@@ -52,9 +52,9 @@ function recorder() {
     let started = 0;
     const start = oscillator.start;
     const stop = oscillator.stop;
-    oscillator.start = function (...args) {
-      started = audio.currentTime;
-      return start.apply(this, args);
+    oscillator.start = function (when, ...args) {
+      started = when ?? audio.currentTime;
+      return start.call(this, when, ...args);
     };
     oscillator.stop = function (when, ...args) {
       window.quelbexTest.tones.push([oscillator.frequency.value, when - started]);
