@@ -14,18 +14,22 @@
 #include "commands/figures.h"
 #include "commands/functions.h"
 #include "commands/hex_mode.h"
+#include "commands/item_count.h"
 #include "commands/max_decimals.h"
 #include "commands/memory.h"
 #include "commands/paste.h"
 #include "commands/print.h"
 #include "commands/reference.h"
+#include "commands/rounding.h"
 #include "commands/tape_guards.h"
+#include "commands/tax.h"
 #include "commands/totals.h"
 #include "console/console.h"
 #include "engine/entry.h"
 #include "engine/journal.h"
 #include "engine/machine.h"
 #include "engine/operations.h"
+#include "engine/tape.h"
 #include "screen/boxes.h"
 #include "screen/clock.h"
 #include "screen/entry_field.h"
@@ -58,16 +62,18 @@ void route_key(Machine& m, Console& con, std::string_view key, FigureSource sour
   // Any other key first brings a scrolled-back tape window back to the latest lines.
   if (m.review_line != 0) end_review(m, con);
 
-  // Clearing the entry and switching a mode need no room on the tape. In hexadecimal mode A is a
-  // digit.
+  // Clearing the entry, switching a mode and stepping the rounding need no room on the tape. In
+  // hexadecimal mode A is a digit.
   if (is_letter(key, 'L')) return clear_entry(m, con);
   if (is_letter(key, 'H')) return enter_hex_mode(m, con);
   if (is_letter(key, 'A') && m.hex_mode == 0) return switch_add_mode(m, con);
+  if (is_letter(key, 'K')) return switch_item_count(m);
+  if (key == keys::alt_r) return step_rounding(m, con);
 
   // Every other key goes to the tape guards once the tape has no room left for it and for the
-  // closing SUB and TOT lines.
+  // lines that close a total.
   if (m.tape_count >= tape_capacity) return tape_full_guard(m, con, key);
-  if (m.tape_count >= tape_capacity - 2) return tape_nearly_full_guard(m, con, key);
+  if (m.tape_count >= tape_capacity - closing_lines(m)) return tape_nearly_full_guard(m, con, key);
 
   // While an operation waits for its second operand, the colour, mode, setting and memory keys
   // do nothing, and neither does a sub-total or total.
@@ -79,6 +85,7 @@ void route_key(Machine& m, Console& con, std::string_view key, FigureSource sour
     }
     if (is_letter(key, 'M')) return leave_hex_mode(m, con);
     if (key == keys::f10) return max_decimals_dialog(m, con);
+    if (key == keys::alt_v) return set_tax_rate(m, con);
     if (key == keys::f1) return memory_enter(m, con);
     if (key == keys::f2) return memory_plus(m, con);
     if (key == keys::f3) return memory_minus(m, con);
@@ -100,9 +107,10 @@ void route_key(Machine& m, Console& con, std::string_view key, FigureSource sour
     }
   }
 
-  // A reference line and the grand total are refused while an operation waits for its second
-  // operand.
-  if (m.pending_op != Operation::none && (is_char(key, '#') || is_letter(key, 'G'))) {
+  // A reference line, the grand total and tax are refused while an operation waits for its
+  // second operand.
+  if (m.pending_op != Operation::none &&
+      (is_char(key, '#') || is_letter(key, 'G') || is_letter(key, 'V') || is_letter(key, 'U'))) {
     return error_beep(con);
   }
 
@@ -130,6 +138,8 @@ void route_key(Machine& m, Console& con, std::string_view key, FigureSource sour
     if (is_letter(key, 'I')) return trig_function(m, con, Operation::sine);
     if (is_letter(key, 'N')) return trig_function(m, con, Operation::tangent);
     if (is_letter(key, 'R')) return trig_function(m, con, Operation::arctangent);
+    if (is_letter(key, 'V')) return add_tax(m, con);
+    if (is_letter(key, 'U')) return take_out_tax(m, con);
   }
 
   // A hexadecimal entry holds at most ten characters: once full, every key that gets this far

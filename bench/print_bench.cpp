@@ -29,7 +29,7 @@ std::unique_ptr<Machine> full_tape() {
   return m;
 }
 
-// P on a full tape, to a file: the print loop, the pictures and one write(2) per output step.
+// P on a full tape, to a file: the print loop, the pictures and a write(2) for each 4 KiB.
 // The file is opened and closed once per job, as the printer is.
 void BM_PrintFullTapeToFile(benchmark::State& state) {
   const auto m = full_tape();

@@ -3,7 +3,7 @@
 // quiet, once the title has been seen. Also the program's peak memory by then (VmHWM: that of
 // the program alone, where getrusage of the child would count the probe it was forked from) and
 // the bytes it sent. Each run has a fresh empty directory, TERM=xterm-256color, a UTF-8 locale
-// and QUELBEX_JOURNAL=off, and is ended with SIGTERM.
+// and QUELBEX_JOURNAL=off and QUELBEX_TAPE=off, and is ended with SIGTERM.
 //
 // Usage: quelbex_startup_probe [-n RUNS] [-q QUIET_MS] PROGRAM...
 // With several programs the runs take turns, so that a change in the machine's load falls on all
@@ -75,6 +75,7 @@ struct Run {
   ::setenv("TERM", "xterm-256color", 1);
   ::setenv("LC_ALL", "C.UTF-8", 1);
   ::setenv("QUELBEX_JOURNAL", "off", 1);
+  ::setenv("QUELBEX_TAPE", "off", 1);
   ::unsetenv("NO_COLOR");
   ::unsetenv("ESCDELAY");
   const timespec exec_time = now(CLOCK_MONOTONIC);

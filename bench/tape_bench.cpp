@@ -11,6 +11,7 @@
 #include "app/key_loop.h"
 #include "app/startup.h"
 #include "console/journal_ports.h"
+#include "console/tape_file_ports.h"
 #include "engine/machine.h"
 #include "tests/support/memory_console.h"
 
@@ -53,6 +54,42 @@ class BenchJournal {
   NoJournalPort off_;
 };
 
+// The tape file of a benchmark: none, or the file port of a terminal on a file of a temporary
+// directory (written whole, on the disk, renamed over the old one), removed afterwards.
+class BenchTapeFile {
+ public:
+  explicit BenchTapeFile(bool to_file) {
+    if (!to_file) return;
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quelbex-tape-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    directory_ = pattern;
+    port_ = std::make_unique<FileTapePort>((directory_ / "tape.csv").string());
+    if (port_->take_up(FileTapePort::Directory::given, "", 0) != FileTapePort::Opening::taken) {
+      port_.reset();
+    }
+  }
+  ~BenchTapeFile() {
+    port_.reset();
+    std::error_code ignored;
+    if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
+  }
+  BenchTapeFile(const BenchTapeFile&) = delete;
+  BenchTapeFile& operator=(const BenchTapeFile&) = delete;
+
+  void attach(Console& con) {
+    if (port_) con.attach_tape_file(*port_);
+  }
+  // The file port stopped: the figures would be those of no tape file.
+  bool failed(bool to_file) const {
+    return to_file && (!port_ || !port_->failure_reasons().empty());
+  }
+
+ private:
+  std::filesystem::path directory_;
+  std::unique_ptr<FileTapePort> port_;
+};
+
 // A calculator taken once from start-up to a tape of `lines` amounts, with the keys of a batch
 // waiting in its script. Each run puts the machine and the screen back as they were after the
 // amounts and times only the keys of the batch, so that every run meets the same tape in the
@@ -60,8 +97,10 @@ class BenchJournal {
 // every run go to the journal again.
 class PreparedTape {
  public:
-  PreparedTape(int lines, const std::vector<std::string>& batch, JournalPort& journal) {
+  PreparedTape(int lines, const std::vector<std::string>& batch, JournalPort& journal,
+               BenchTapeFile& tape_file) {
     con_->use_journal_port(journal);
+    tape_file.attach(*con_);
     add_keys(con_->script, "1+", lines);
     run_calculator(*m_, *con_);
     batch_start_ = con_->script.size();
@@ -109,12 +148,14 @@ void report_per_key(benchmark::State& state, std::size_t keys_per_iteration) {
 }
 
 void run_batches(benchmark::State& state, int lines, const std::vector<std::string>& batch,
-                 int lines_after, bool journal_to_file = false) {
+                 int lines_after, bool journal_to_file = false, bool tape_to_file = false) {
   BenchJournal journal(journal_to_file);
-  PreparedTape tape(lines, batch, journal.port());
+  BenchTapeFile tape_file(tape_to_file);
+  PreparedTape tape(lines, batch, journal.port(), tape_file);
   for (auto _ : state) state.SetIterationTime(tape.run_batch());
   if (tape.machine().tape_count != lines_after) state.SkipWithError("unexpected tape length");
   if (journal.failed()) state.SkipWithError("the journal stopped");
+  if (tape_file.failed(tape_to_file)) state.SkipWithError("the tape file stopped");
   report_per_key(state, batch.size());
 }
 
@@ -163,6 +204,20 @@ void BM_AmountsAtTapeLength(benchmark::State& state) {
 BENCHMARK(BM_AmountsAtTapeLength)
     ->ArgsProduct({{0, 100, 300, 600, 898}, journal_off_and_file})
     ->ArgNames({"lines", "journal"})
+    ->UseManualTime()
+    ->ComputeStatistics("min", fastest);
+
+// The same with the tape file off (0) and kept in a file (1), the journal in a file: the tape file
+// is written once for the batch, as for any burst of keys, and the figures must stay close.
+void BM_AmountsWithTapeFile(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  std::vector<std::string> batch;
+  add_keys(batch, "1+", 100);
+  run_batches(state, lines, batch, lines + 100, true, state.range(1) == 1);
+}
+BENCHMARK(BM_AmountsWithTapeFile)
+    ->ArgsProduct({{0, 300, 898}, {0, 1}})
+    ->ArgNames({"lines", "tape"})
     ->UseManualTime()
     ->ComputeStatistics("min", fastest);
 

@@ -10,6 +10,8 @@
 #include "engine/machine.h"
 #include "engine/operations.h"
 #include "engine/pictures.h"
+#include "engine/rounding.h"
+#include "engine/tape.h"
 #include "screen/entry_field.h"
 #include "screen/error_box.h"
 #include "screen/tape_window.h"
@@ -19,8 +21,10 @@ namespace quelbex {
 namespace {
 
 // Operations that record several lines start only while the tape has room for all of them and
-// for the closing SUB and TOT lines.
-constexpr int operation_room_limit = 995;
+// for the lines that close a total: below 995 lines, or 994 while the item count is on.
+int operation_room_limit(const Machine& m) {
+  return tape_capacity - 3 - closing_lines(m);
+}
 
 void write_result(Machine& m, Console& con);
 
@@ -40,7 +44,7 @@ void record_zero_result(Machine& m, Console& con) {
 
 // A power: a is the base, b the whole-number exponent.
 void complete_power(Machine& m, Console& con, double a, double b) {
-  if (m.tape_count >= operation_room_limit) return tape_nearly_full_guard(m, con, "=");
+  if (m.tape_count >= operation_room_limit(m)) return tape_nearly_full_guard(m, con, "=");
 
   // x to the power 0 is 1 (0 to the power 0 too); 0 to a positive power is 0, and 0 to a
   // negative power would divide by zero.
@@ -61,12 +65,13 @@ void complete_power(Machine& m, Console& con, double a, double b) {
   record_result(m, con);
 }
 
-// The integer digits and decimals of the result, read from its text under the result picture,
-// the decimals capped to the maximum decimals and to the 15 digits a double holds.
+// The integer digits and decimals of the result, read from its text under the result picture
+// (cut as the rounding setting cuts), the decimals capped to the maximum decimals and to the 15
+// digits a double holds.
 void analyse_result(Machine& m) {
   m.size_exceeded = 0;
   PictureText text;
-  format_picture(m.result_value, result_picture(), text);
+  format_picture(m.result_value, result_picture(), text, m.settings.rounding);
   const std::string_view t = text.view();
   if (t[0] == '%') {
     m.size_exceeded = 1;
@@ -147,7 +152,7 @@ void write_result(Machine& m, Console& con) {
 }  // namespace
 
 bool tape_has_room_for_operation(Machine& m, Console& con) {
-  if (m.tape_count < operation_room_limit) return true;
+  if (m.tape_count < operation_room_limit(m)) return true;
   tape_nearly_full_guard(m, con, keys::none);  // never a T: the box shows
   return false;
 }
@@ -198,6 +203,19 @@ void complete_operation_with(Machine& m, Console& con, double second) {
 
 void record_result(Machine& m, Console& con) {
   analyse_result(m);
+  // Up and down cut the result here, once, and every display shows the digits kept. Under 5/4
+  // the result keeps every bit it was computed with, as it always has: each display cuts it
+  // half-up to the same digits.
+  const Rounding rounding = m.settings.rounding;
+  if (m.size_exceeded == 0 && rounding != Rounding::five_four) {
+    m.result_value = round_to_decimals(m.result_value, m.check_decimals, rounding);
+  }
+  write_result(m, con);
+}
+
+void record_cut_result(Machine& m, Console& con, int decimals) {
+  analyse_result(m);
+  m.check_decimals = decimals;
   write_result(m, con);
 }
 

@@ -117,13 +117,11 @@ void show_edit_error(Machine& m, Console& con) {
 }
 
 // Only a plain amount or a reference line of the group being edited can be changed: not a SUB,
-// TOT or GT line, not an operation line, not a line of another group, not the empty place above
-// the first line. Says so and returns false for any other; the number keyed so far stays.
+// TOT, GT or NO. line, not an operation line, not a line of another group, not the empty place
+// above the first line. Says so and returns false for any other; the number keyed so far stays.
 bool check_bar_line(Machine& m, Console& con) {
   const int line = bar_line(m);
-  const TapeCode code = m.tape_code[line];
-  if (line >= m.review_floor && line <= edit_ceiling(m) &&
-      (code == TapeCode::amount || code == TapeCode::reference)) {
+  if (line >= m.review_floor && line <= edit_ceiling(m) && editor_may_change(m.tape_code[line])) {
     return true;
   }
 
@@ -191,66 +189,29 @@ SubtotalAmounts subtotal_holding(const Machine& m, int line) {
 }
 
 // The sum of the amounts from line `first` to line `last`, with `line` taken at `value`: what a
-// SUB or TOT line, or a register, holds once that line is corrected. The amounts are summed in
-// tape order, as they were added, so that a corrected sum is exactly the sum that keying the
-// amounts would have given, with no rounding left over from taking the old value out.
+// SUB or TOT line, or a register, will hold once that line is corrected. The amounts are summed
+// in tape order, as they were added and as the tape's bookkeeping sums them again.
 double sum_of_amounts(const Machine& m, int first, int last, int line, double value) {
   double sum = 0;
   for (int k = first; k <= last; ++k) {
-    if (m.tape_code[k] == TapeCode::amount) sum += k == line ? value : m.tape_value[k];
+    if (adds_into_totals(m.tape_code[k])) sum += k == line ? value : m.tape_value[k];
   }
   return sum;
 }
 
-// The first GT line after a TOT line holds it: when the TOT line changes, the grand total is
-// taken again from the tape, as G took it.
-void rebalance_grand_total(Machine& m, int total_line) {
-  const int grand_line = grand_total_line_after(m, total_line);
-  if (grand_line == 0) return;
-  const GrandTotal grand = grand_total_at(m, grand_line);
-  m.tape_value[grand_line] = grand.value;
-  m.tape_decimals[grand_line] = grand.decimals;
-}
-
-// Corrects a plain amount of the group being edited, and with it the sub-total, the total and the
-// grand total that hold it, so that every SUB, TOT and GT line stays the sum of what it holds.
-// `decimals` are the decimals of the group from now on. With correct_reference, the one place
-// where lines of the tape change after they were written; the old value is still on the line
-// when it begins.
-void correct_tape_line(Machine& m, Console& con, int line, double new_value, int decimals) {
+// Corrects the line under the bar: in the journal first, while the line still holds its old
+// value, then on the tape, where every SUB, TOT and GT line that holds it and the registers
+// follow. `decimals` are those the line asks for from now on: for an amount, those of its group.
+// Before a total the registers show what they hold; the running sub-total holds the line only
+// after the last SUB line (before it, the SUB line that follows changes, and the register stays
+// as it is shown). After a total they show zero.
+void correct_bar_line(Machine& m, Console& con, int line, double new_value, int decimals) {
   journal_correction(m, con, line, edit_floor(m), new_value, decimals);
-  const SubtotalAmounts sub = subtotal_holding(m, line);
-  const double subtotal = sum_of_amounts(m, sub.first, sub.last, line, new_value);
-  const double total = sum_of_amounts(m, edit_floor(m), edit_ceiling(m), line, new_value);
-
-  if (m.total_taken == 0) {
-    m.running_decimals = decimals;
-    m.group_decimals[m.group_start] = decimals;
-    m.total = total;
-    show_total(m, con);
-    // The running sub-total holds the line only after the last SUB line; before it, the SUB line
-    // that follows changes, and the register stays as it is shown.
-    if (sub.subtotal_line == 0) {
-      m.subtotal = subtotal;
-      show_subtotal(m, con);
-    } else {
-      m.tape_value[sub.subtotal_line] = subtotal;
-    }
-  } else {
-    // The registers show zero after a total; the closed group's SUB and TOT lines change.
-    m.tape_value[m.group_start - 1] = total;
-    m.group_decimals[m.previous_group_start] = decimals;
-    m.tape_value[sub.subtotal_line] = subtotal;
-  }
-  m.tape_value[line] = new_value;
-  if (m.total_taken == 1) rebalance_grand_total(m, m.group_start - 1);
-}
-
-// A reference line takes the new number with the decimals it was keyed with; nothing holds it.
-void correct_reference(Machine& m, Console& con, int line, EntryAmount keyed) {
-  journal_correction(m, con, line, edit_floor(m), keyed.value, keyed.decimals);
-  m.tape_value[line] = keyed.value;
-  m.tape_decimals[line] = keyed.decimals;
+  const bool in_running_subtotal = subtotal_holding(m, line).subtotal_line == 0;
+  correct_tape_line(m, line, new_value, decimals);
+  if (m.total_taken == 1 || !adds_into_totals(m.tape_code[line])) return;
+  show_total(m, con);
+  if (in_running_subtotal) show_subtotal(m, con);
 }
 
 // Rows 2, 3 and 5 around the bar show the lines of the group being edited as the tape holds
@@ -288,8 +249,9 @@ void apply_change(Machine& m, Console& con, int sign) {
   const EntryAmount keyed = new_number_for(m, line, sign);
   const double v = keyed.value;
 
-  if (m.tape_code[line] == TapeCode::reference) {
-    correct_reference(m, con, line, keyed);
+  // A reference takes the new number with the decimals it was keyed with; nothing holds it.
+  if (!adds_into_totals(m.tape_code[line])) {
+    correct_bar_line(m, con, line, v, keyed.decimals);
     redraw_after_change(m, con);
     return empty_new_number(m, con);  // the bar stays on the line
   }
@@ -318,11 +280,8 @@ void apply_change(Machine& m, Console& con, int sign) {
     m.overflow_total_flag = 1;
     return show_edit_error(m, con);
   }
-  // The group's total has now reached n digits, as an addition would have recorded.
-  int& reached = m.total_taken == 1 ? m.previous_running_digits : m.running_digits;
-  reached = std::max(reached, n);
 
-  correct_tape_line(m, con, line, v, d);
+  correct_bar_line(m, con, line, v, d);
   redraw_after_change(m, con);
   empty_new_number(m, con);  // the bar stays on the line
 }

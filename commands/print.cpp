@@ -32,31 +32,11 @@ bool printer_not_ready(Machine& m, Console& con) {
   return key == keys::enter;
 }
 
-// Sends one printer operation. When the printer stops, the printer box; after Enter the
-// operation goes on from the first byte the printer did not take, so that nothing is printed
-// twice. False when the user gives the job up.
-template <typename Operation>
-bool send_until_taken(Machine& m, Console& con, Operation operation) {
-  std::size_t from = 0;
-  for (;;) {
-    const PrinterReport report = operation(from);
-    if (report.ok()) return true;
-    if (!printer_not_ready(m, con)) return false;
-    from = report.accepted;
-  }
-}
-
-bool send_step(Machine& m, Console& con, PrintStep step) {
-  const auto text = [&](std::size_t from) { return con.printer_text(step.text, from); };
-  const auto line_end = [&](std::size_t from) { return con.printer_new_line(from); };
-  return send_until_taken(m, con, text) && (!step.line_end || send_until_taken(m, con, line_end));
-}
-
-// Ends the job and waits for a spooler to take it, reading the keyboard meanwhile: Esc gives the
-// wait up at once, as the spooler's time limit would; every other key is refused with the error
-// tone, since nothing can act on it until the job is handed over; the clock goes on.
-PrinterOutcome end_job(Machine& m, Console& con) {
-  PrinterOutcome outcome = con.printer_end_job();
+// Waits while the printer is at work (a device that takes no byte now, a spooler that has not
+// answered for the job), reading the keyboard meanwhile: Esc gives the wait up at once, as the
+// printer's time limit would; every other key is refused with the error tone, since nothing can
+// act on it until the printer is done; the clock goes on.
+PrinterOutcome wait_while_at_work(Machine& m, Console& con, PrinterOutcome outcome) {
   while (outcome == PrinterOutcome::handing_over) {
     con.set_cursor_visible(false);
     const std::string key = con.read_key();
@@ -67,23 +47,33 @@ PrinterOutcome end_job(Machine& m, Console& con) {
       refresh_clock(m, con);
       if (!wait_a_moment(m, con)) return con.printer_stop_handover();
     }
-    outcome = con.printer_job_answer();
+    outcome = con.printer_go_on();
   }
   return outcome;
+}
+
+// Sees a printer operation through. When the printer stops, the printer box; after Enter it goes
+// on from the first byte it did not take, so that nothing is printed twice (a spooler is handed
+// the whole job again). False when the user gives the job up.
+bool see_through(Machine& m, Console& con, PrinterOutcome outcome) {
+  for (;;) {
+    outcome = wait_while_at_work(m, con, outcome);
+    if (outcome == PrinterOutcome::accepted) return true;
+    if (m.program_ended || !printer_not_ready(m, con)) return false;
+    outcome = con.printer_go_on();
+  }
 }
 
 }  // namespace
 
 void print_tape(Machine& m, Console& con) {
   // From here until the job ends, a printer that stops opens the printer box.
-  const bool sent = send_printout(m, [&](PrintStep step) { return send_step(m, con, step); });
-  if (!sent) return con.printer_cancel_job();
-
-  // The job ends. A spooler takes it only now and may refuse it, or not answer in time: the same
-  // box, and Enter hands the whole job over again.
-  while (end_job(m, con) != PrinterOutcome::accepted) {
-    if (m.program_ended || !printer_not_ready(m, con)) return con.printer_cancel_job();
-  }
+  const bool sent = send_printout(m, [&](PrintStep step) {
+    return see_through(m, con, con.printer_text(step.text)) &&
+           (!step.line_end || see_through(m, con, con.printer_new_line()));
+  });
+  // The job ends: the rest goes out, and a spooler takes the job only now.
+  if (!sent || !see_through(m, con, con.printer_end_job())) con.printer_cancel_job();
 }
 
 }  // namespace quelbex

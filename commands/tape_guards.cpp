@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "engine/machine.h"
+#include "engine/tape.h"
 #include "screen/boxes.h"
 
 namespace quelbex {
@@ -50,9 +51,9 @@ void ask_guard_box(Machine& m, Console& con, std::initializer_list<std::string_v
 }  // namespace
 
 void tape_nearly_full_guard(Machine& m, Console& con, std::string_view key) {
-  // A total taken at 997 lines leaves 999, with no room for another SUB and TOT: the tape is as
-  // good as full.
-  if (m.tape_count > tape_capacity - 2) return tape_full_guard(m, con, key);
+  // A tape with no room for the lines of a total is as good as full: 999 lines after a total
+  // taken at 997, or 998 once the item count, switched on late, needs a NO. line too.
+  if (m.tape_count > tape_capacity - closing_lines(m)) return tape_full_guard(m, con, key);
   if (is_letter(key, 'T') || key == keys::end) {
     m.tape_guard_answer = answer_of(key);
     return;

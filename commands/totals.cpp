@@ -1,6 +1,7 @@
 #include "commands/totals.h"
 
 #include "commands/confirm.h"
+#include "commands/tape_guards.h"
 #include "console/console.h"
 #include "engine/limits.h"
 #include "engine/machine.h"
@@ -13,7 +14,14 @@
 
 namespace quelbex {
 
-void take_subtotal(Machine& m, Console& con) {
+namespace {
+
+// The SUB line, and before it, while the item count is on, the NO. line with the number of items
+// since the last total.
+void write_subtotal(Machine& m, Console& con) {
+  if (m.item_count) {
+    record_tape_line(m, con, items_since_total(m, m.tape_count + 1), TapeCode::item_count, 0);
+  }
   append_tape_line(m, m.subtotal, TapeCode::subtotal, 0);
   ++m.subtotal_count;
   m.subtotal_lines[m.subtotal_count] = m.tape_count;
@@ -22,18 +30,29 @@ void take_subtotal(Machine& m, Console& con) {
   show_zero_field(m, con, 11);
 }
 
+}  // namespace
+
+void take_subtotal(Machine& m, Console& con) {
+  // With its count line a sub-total writes two lines, and must still leave room for a total.
+  const int lines = m.item_count ? 2 : 1;
+  if (m.tape_count + lines + closing_lines(m) > tape_capacity) {
+    return tape_nearly_full_guard(m, con, keys::none);
+  }
+  write_subtotal(m, con);
+}
+
 void take_total(Machine& m, Console& con) {
   if (confirm_prompt(m, con, ConfirmKind::total) != 'Y') return;
   take_total_unconfirmed(m, con);
 }
 
 void take_total_unconfirmed(Machine& m, Console& con) {
-  take_subtotal(m, con);
+  write_subtotal(m, con);
   append_tape_line(m, m.total, TapeCode::total, 0);
   m.total = 0;
   show_new_tape_line(m, con);
   show_zero_field(m, con, 16);
-  close_total_group(m);
+  close_total_group(m, m.tape_count);
   m.total_taken = 1;
   finish_operation(m, con);
 }

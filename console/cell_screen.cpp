@@ -22,6 +22,7 @@ void CellScreen::print_text(std::string_view text) {
   const std::uint8_t attr = current_attribute();
   for (char c : text) {
     cells_[index(cursor_row_, cursor_column_)] = Cell{static_cast<std::uint8_t>(c), attr};
+    note_written(cursor_row_, cursor_column_, cursor_column_);
     if (++cursor_column_ > columns) {
       cursor_column_ = 1;
       advance_line();
@@ -47,6 +48,7 @@ void CellScreen::advance_line() {
 
 void CellScreen::clear_screen() {
   cells_.fill(Cell{' ', current_attribute()});
+  written_.fill(Span{1, columns});
   cursor_row_ = 1;
   cursor_column_ = 1;
 }
@@ -69,6 +71,7 @@ void CellScreen::writescreenarea(int row, int column, int height, int width,
                                  std::string_view characters, std::string_view attributes) {
   std::size_t i = 0;
   for (int k = 0; k < height; ++k) {
+    note_written(row + k, column, column + width - 1);
     for (int c = 0; c < width; ++c, ++i) {
       cells_[index(row + k, column + c)] =
           Cell{static_cast<std::uint8_t>(characters[i]), static_cast<std::uint8_t>(attributes[i])};
@@ -79,6 +82,7 @@ void CellScreen::writescreenarea(int row, int column, int height, int width,
 void CellScreen::scroll_window(int direction, int top, int bottom, int left, int right,
                                std::uint8_t attribute) {
   const int width = right - left + 1;
+  for (int r = top; r <= bottom; ++r) note_written(r, left, right);
   auto copy_row = [&](int from, int to) {
     std::copy_n(&cells_[index(from, left)], width, &cells_[index(to, left)]);
   };
@@ -89,6 +93,12 @@ void CellScreen::scroll_window(int direction, int top, int bottom, int left, int
     for (int r = bottom; r > top; --r) copy_row(r - 1, r);
     std::fill_n(&cells_[index(top, left)], width, Cell{' ', attribute});
   }
+}
+
+void CellScreen::note_written(int row, int first, int last) {
+  Span& span = written_[static_cast<std::size_t>(row - 1)];
+  span.first = std::min(span.first, first);
+  span.last = std::max(span.last, last);
 }
 
 std::string CellScreen::text(int row, int column, int length) const {

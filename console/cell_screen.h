@@ -63,13 +63,27 @@ class CellScreen {
   static constexpr int scroll_up = 0;
   static constexpr int scroll_down = 1;
 
+  // The columns of a row written since the terminal last showed the screen, first to last: only
+  // these cells can differ from what it shows. A clock tick writes a few cells of one row, and
+  // the terminal compares those alone.
+  struct Span {
+    int first = columns + 1;
+    int last = 0;
+    bool empty() const { return first > last; }
+  };
+  const Span& written(int row) const { return written_[static_cast<std::size_t>(row - 1)]; }
+  // Everything written so far is on the terminal.
+  void forget_writes() { written_.fill(Span{}); }
+
  private:
   static constexpr std::size_t index(int row, int column) {
     return static_cast<std::size_t>((row - 1) * columns + (column - 1));
   }
   void advance_line();
+  void note_written(int row, int first, int last);
 
   std::array<Cell, rows * columns> cells_{};
+  std::array<Span, rows> written_{};
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   bool cursor_visible_ = true;

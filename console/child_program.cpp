@@ -7,7 +7,6 @@
 #include <sys/epoll.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
-#include <sys/timerfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,7 +83,7 @@ int spawn(const std::vector<std::string>& command, int input, int said, pid_t& p
 
 ChildProgram::~ChildProgram() {
   if (pid_ > 0) end_child(pid_, pidfd_);
-  for (int fd : {events_, timer_, pidfd_, said_}) {
+  for (int fd : {pidfd_, said_}) {
     if (fd >= 0) ::close(fd);
   }
 }
@@ -132,25 +131,11 @@ std::string ChildProgram::first_line_said() const {
 }
 
 // Makes the descriptor that wakes the console: ready when the program ends (its pidfd) or when
-// its time is up (a timer). Without them (a kernel before Linux 5.3 has no pidfd) the wait could
-// not be bounded: the program is ended at once.
+// its time is up. Without a pidfd (a kernel before Linux 5.3 has none) the wait could not be
+// bounded: the program is ended at once.
 std::string ChildProgram::watch(const std::string& name, std::chrono::milliseconds limit) {
   pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
-  if (pidfd_ < 0) return with_error("cannot watch " + name, errno);
-  timer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
-  events_ = ::epoll_create1(EPOLL_CLOEXEC);
-  if (timer_ < 0 || events_ < 0) return with_error("cannot watch " + name, errno);
-  const auto seconds = std::chrono::floor<std::chrono::seconds>(limit);
-  itimerspec time_up{};
-  time_up.it_value.tv_sec = seconds.count();
-  time_up.it_value.tv_nsec = std::chrono::nanoseconds(limit - seconds).count();
-  if (time_up.it_value.tv_sec == 0 && time_up.it_value.tv_nsec == 0) time_up.it_value.tv_nsec = 1;
-  epoll_event ended{};
-  ended.events = EPOLLIN;
-  epoll_event timed_out = ended;
-  if (::timerfd_settime(timer_, 0, &time_up, nullptr) != 0 ||
-      ::epoll_ctl(events_, EPOLL_CTL_ADD, pidfd_, &ended) != 0 ||
-      ::epoll_ctl(events_, EPOLL_CTL_ADD, timer_, &timed_out) != 0) {
+  if (pidfd_ < 0 || !wake_up_.watch(pidfd_, EPOLLIN) || !wake_up_.limit(limit)) {
     return with_error("cannot watch " + name, errno);
   }
   return {};

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/wake_up.h"
+
 namespace quelbex {
 
 // A program the calculator hands a text to: the print spooler's `lp`, a clipboard program. It is
@@ -33,7 +35,7 @@ class ChildProgram {
                     std::chrono::milliseconds limit);
 
   // Ready once the program has ended or its time is up; -1 before it is started.
-  int events() const { return events_; }
+  int events() const { return wake_up_.descriptor(); }
   bool time_is_up() const { return std::chrono::steady_clock::now() >= deadline_; }
   bool has_ended() const;
   // Once it has ended: collects it and gives its wait status.
@@ -47,8 +49,7 @@ class ChildProgram {
   pid_t pid_ = 0;   // until it is reaped
   int said_ = -1;   // its standard error
   int pidfd_ = -1;  // ready once it has ended
-  int timer_ = -1;  // ready once its time is up
-  int events_ = -1;
+  WakeUp wake_up_;  // ready once it has ended or its time is up
   std::chrono::steady_clock::time_point deadline_;
 };
 

@@ -7,6 +7,7 @@
 #include "console/cell_screen.h"
 #include "console/journal_ports.h"
 #include "console/printer.h"
+#include "console/tape_file_ports.h"
 
 namespace quelbex {
 
@@ -71,8 +72,8 @@ struct Paste {
 };
 
 // Everything the calculator knows of the machine it runs on: the screen of cells, the keyboard,
-// the tone, the clock, the display kind, the printer, the journal and the clipboard. The terminal
-// and the scripted test console are its two forms.
+// the tone, the clock, the display kind, the printer, the journal, the tape file and the
+// clipboard. The terminal and the scripted test console are its two forms.
 class Console {
  public:
   Console(PrinterPort& printer, JournalPort& journal) : printer_(printer), journal_(&journal) {}
@@ -115,10 +116,13 @@ class Console {
   std::string read_key_or_paste();
   Paste take_paste() { return std::exchange(paste_, {}); }
 
-  // Sleeps until a key may have arrived, the wall clock reaches the next second or a print job
-  // being handed over has news, after showing the screen. False once no more input will come:
-  // the program must end.
+  // Sleeps until a key may have arrived, the wall clock reaches the next second or a printer at
+  // work has news, after showing the screen. False once no more input will come: the program must
+  // end.
   virtual bool wait_for_input() = 0;
+  // Shows the screen as it stands, without waiting: before work on the disk that may take a
+  // while, so that a key's result is seen as soon as it is there.
+  virtual void show_screen() {}
   void sound_tone(int frequency, double ticks) {
     ++tones_sounded_;
     play_tone(frequency, ticks);
@@ -128,23 +132,31 @@ class Console {
   virtual std::string clock_text() = 0;
   virtual bool display_is_monochrome() = 0;
 
-  // The printer, through the 80-column rule. `from` sends again an operation that just failed,
-  // from the first byte the printer did not take.
-  PrinterReport printer_text(std::string_view text, std::size_t from = 0) {
-    return printer_.printer_text(text, from);
-  }
-  PrinterReport printer_new_line(std::size_t from = 0) { return printer_.printer_new_line(from); }
-  // A print job is complete, or given up. A spooler takes the job only now, and its answer may
-  // take a while: while it is `handing_over`, printer_job_answer asks again (wait_for_input wakes
-  // as soon as there is news) and printer_stop_handover gives the wait up.
+  // The printer, through the 80-column rule; the bytes go out a few KiB at a time. A printer
+  // that fails, or is still at work (`handing_over`: a device that takes no byte now, a spooler
+  // that has not yet answered for a job), goes on with printer_go_on from the first byte it did
+  // not take; wait_for_input wakes as soon as the printer has news, and printer_stop_handover
+  // gives its work up.
+  PrinterOutcome printer_text(std::string_view text) { return printer_.printer_text(text); }
+  PrinterOutcome printer_new_line() { return printer_.printer_new_line(); }
+  // A print job is complete, or given up. A spooler takes the job only now.
   PrinterOutcome printer_end_job() { return printer_.end_job(); }
-  PrinterOutcome printer_job_answer() { return printer_.job_answer(); }
+  PrinterOutcome printer_go_on() { return printer_.go_on(); }
   PrinterOutcome printer_stop_handover() { return printer_.stop_handover(); }
   void printer_cancel_job() { printer_.cancel_job(); }
 
   // Appends an entry to the journal. A journal that fails stops by itself; the calculator goes
   // on as if it had none.
   void journal(std::string_view entry) { journal_->append(entry); }
+
+  // The tape file, where the tape is kept from one run to the next: none until one is given.
+  void attach_tape_file(TapeFilePort& port) { tape_file_ = &port; }
+  bool keeps_tape_file() const { return tape_file_ != nullptr; }
+  // Replaces what the tape file holds with the whole tape. A tape file that fails stops by
+  // itself; the calculator goes on as if it had none.
+  void write_tape_file(std::string_view bytes) {
+    if (tape_file_ != nullptr) tape_file_->write(bytes);
+  }
 
   // Puts a text on the clipboard: the terminal's, and the local display's where there is one.
   // Nothing on the screen changes.
@@ -167,6 +179,7 @@ class Console {
  private:
   Printer printer_;
   JournalPort* journal_;
+  TapeFilePort* tape_file_ = nullptr;
   Paste paste_;
   long keys_asked_ = 0;
   long tones_sounded_ = 0;

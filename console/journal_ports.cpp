@@ -1,7 +1,6 @@
 #include "console/journal_ports.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,48 +9,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/user_directories.h"
+
 namespace quelbex {
 
 namespace {
-
-bool is_directory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Makes the directory and every missing parent, each 0700 as the journal holds someone's
-// accounts; directories that are there stay as they are. 0, or the errno of the failure.
-int make_directories(const std::string& path) {
-  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    const std::string part = path.substr(0, slash);
-    // An existing parent the user may not write to (/home) answers EACCES rather than EEXIST.
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST && !is_directory(part)) return errno;
-    if (slash == std::string::npos) return is_directory(path) ? 0 : ENOTDIR;
-  }
-}
 
 std::string text_of(const std::tm& tm, const char* format) {
   char text[64];
   const std::size_t n = std::strftime(text, sizeof text, format, &tm);
   return {text, n};
-}
-
-std::string home_directory() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
-    return user->pw_dir;
-  }
-  return {};
-}
-
-// $XDG_STATE_HOME/quelbex; relative paths there are to be ignored, as for an unset variable.
-std::string journal_directory() {
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
-    return std::string(state) + "/quelbex";
-  }
-  const std::string home = home_directory();
-  if (home.empty()) return {};
-  return home + "/.local/state/quelbex";
 }
 
 }  // namespace
@@ -71,7 +38,7 @@ void FileJournalPort::append(std::string_view entry) {
 
 void FileJournalPort::start(std::string_view first_entry) {
   if (directory_.empty()) return stop("no home directory to keep it in (HOME is unset)", 0);
-  if (const int error = make_directories(directory_); error != 0) {
+  if (const int error = make_private_directories(directory_); error != 0) {
     return stop("cannot make the directory " + directory_, error);
   }
   const std::tm now = local_now_();
@@ -132,7 +99,7 @@ std::unique_ptr<JournalPort> journal_port_from_environment() {
       setting != nullptr && ::strcasecmp(setting, "off") == 0) {
     return std::make_unique<NoJournalPort>();
   }
-  return std::make_unique<FileJournalPort>(journal_directory());
+  return std::make_unique<FileJournalPort>(state_directory());
 }
 
 }  // namespace quelbex

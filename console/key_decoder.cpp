@@ -52,6 +52,23 @@ bool cursor_key(char final, std::string& key) {
   return false;
 }
 
+// The letters that the calculator takes with Alt, in either case: Esc then the letter, or the
+// letter with the eighth bit set.
+bool alt_key(char letter, std::string& key) {
+  struct Entry {
+    char letter;
+    std::string_view key;
+  };
+  static constexpr Entry table[] = {{'c', keys::alt_c}, {'v', keys::alt_v}, {'r', keys::alt_r}};
+  for (const Entry& e : table) {
+    if (e.letter == letter || e.letter - 'a' + 'A' == letter) {
+      key = e.key;
+      return true;
+    }
+  }
+  return false;
+}
+
 // The numeric keypad in application mode ("ESC O p" ... "ESC O y" and the operators).
 bool keypad_key(char final, std::string& key) {
   if (final >= 'p' && final <= 'y') {
@@ -103,9 +120,10 @@ bool KeyDecoder::decode(int byte, const ByteReader& read, std::string& key) {
   return true;
 }
 
-// The calculator has a use for two characters outside ASCII. A stock xterm sends Meta by setting
-// the eighth bit of the key: Alt-C arrives as U+00E3 and Alt-Shift-C as U+00C3. Every other
-// character, and a broken UTF-8 sequence, is dropped.
+// The calculator has a use for a few characters outside ASCII. A stock xterm sends Meta by setting
+// the eighth bit of the key: Alt-C arrives as U+00E3 and Alt-Shift-C as U+00C3, Alt-V as U+00F6
+// and U+00D6, Alt-R as U+00F2 and U+00D2. Every other character, and a broken UTF-8 sequence, is
+// dropped.
 bool KeyDecoder::decode_non_ascii(int byte, const ByteReader& read, std::string& key) {
   int code = byte;
   if (characters_ == Characters::utf8) {
@@ -128,9 +146,8 @@ bool KeyDecoder::decode_non_ascii(int byte, const ByteReader& read, std::string&
     static constexpr int shortest[] = {0, 0x80, 0x800, 0x10000};
     if (code < shortest[continuations]) return false;  // an overlong form
   }
-  if (code != 0xE3 && code != 0xC3) return false;
-  key = keys::alt_c;
-  return true;
+  // Latin-1's upper half: an ASCII letter with the eighth bit set.
+  return code >= 0x80 && code <= 0xFF && alt_key(static_cast<char>(code - 0x80), key);
 }
 
 bool KeyDecoder::decode_escape(const ByteReader& read, std::string& key) {
@@ -141,10 +158,7 @@ bool KeyDecoder::decode_escape(const ByteReader& read, std::string& key) {
   }
   if (next == '[') return decode_csi(read, key);
   if (next == 'O') return decode_ss3(read, key);
-  if (next == 'c' || next == 'C') {
-    key = keys::alt_c;
-    return true;
-  }
+  if (alt_key(static_cast<char>(next), key)) return true;
   if (next == esc) {
     // Esc pressed twice, or Esc before a sequence: the first is a key of its own.
     pushed_back_ = next;

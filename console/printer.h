@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,8 +10,9 @@
 
 namespace quelbex {
 
-// Why the printer stopped taking bytes. The printer box treats them all alike. A finished job
-// that a spooler has not yet taken, nor refused, is still `handing_over`.
+// Why the printer stopped taking bytes. The printer box treats them all alike. A printer still at
+// work is `handing_over`: a finished job that a spooler has not yet taken, nor refused, or bytes
+// that a device cannot take now but may take before its time is up.
 enum class PrinterOutcome {
   accepted,
   printer_out_of_paper,
@@ -42,10 +44,10 @@ class PrinterPort : public FailureReasons {
   virtual PrinterOutcome end_job() { return PrinterOutcome::accepted; }
   // How the hand-over stands now, without waiting for it.
   virtual PrinterOutcome job_answer() { return PrinterOutcome::accepted; }
-  // While a hand-over is under way, a descriptor that is ready whenever it may have news, so that
+  // While the printer is at work, a descriptor that is ready whenever it may have news, so that
   // the console's wait wakes for it; -1 otherwise.
   virtual int handover_events() const { return -1; }
-  // Gives a hand-over that is under way up at once, as if its time were up.
+  // Gives the printer's work up at once, as if its time were up.
   virtual PrinterOutcome stop_handover() { return PrinterOutcome::printer_timeout; }
   // The job is given up: whatever was gathered of it is dropped.
   virtual void cancel_job() {}
@@ -54,39 +56,46 @@ class PrinterPort : public FailureReasons {
 // Counts the printer column and applies the 80-column rule: a text that would run past the
 // right margin starts on a new line, and a line that reaches column 80 ends there.
 //
-// An operation that fails part-way can be sent again from its first byte the printer did not
-// take (`from`, the count the failed attempt reported): the bytes already on the paper are not
-// sent twice, and the column rule lays out the rest exactly as an unbroken operation would.
+// The bytes laid out are gathered and go out in writes of up to 4 KiB, a printout in a few writes
+// rather than three a line. When the printer stops part-way the rest stays gathered, and go_on
+// sends it from the first byte the printer did not take: nothing is printed twice, and the rest is
+// laid out as an unbroken job would have been.
 class Printer {
  public:
   static constexpr int width = 80;
+  static constexpr std::size_t write_size = 4096;
 
   explicit Printer(PrinterPort& port) : port_(&port) {}
   void attach(PrinterPort& port) { port_ = &port; }
 
-  PrinterReport printer_text(std::string_view text, std::size_t from = 0);
-  PrinterReport printer_new_line(std::size_t from = 0);
-  PrinterOutcome end_job() { return port_->end_job(); }
-  PrinterOutcome job_answer() { return port_->job_answer(); }
+  // Lay out a text or a line end. Once a write's worth is gathered it goes out, and the outcome
+  // says how that went.
+  PrinterOutcome printer_text(std::string_view text);
+  PrinterOutcome printer_new_line();
+  // The job is complete: the rest goes out, and the port ends the job (a spooler is handed it).
+  PrinterOutcome end_job();
+  // After a failure, or while the printer is at work: sends again from the first byte the printer
+  // did not take; once the job has ended, hands it over again or asks how the hand-over stands.
+  PrinterOutcome go_on();
   int handover_events() const { return port_->handover_events(); }
-  PrinterOutcome stop_handover() { return port_->stop_handover(); }
-  void cancel_job() { port_->cancel_job(); }
-  int column() const { return column_; }
+  PrinterOutcome stop_handover();
+  // The job is given up: what is gathered of it is dropped.
+  void cancel_job();
+  // The paper's column: where the last byte the printer took left it.
+  int column() const { return paper_column_; }
 
  private:
-  // One byte of an operation as laid out, and the printer column once it is printed.
-  struct LaidByte {
-    char byte;
-    int column;
-  };
+  void lay_out(char byte, int column);
   void lay_out_line_end();
-  PrinterReport send_laid_out(std::size_t from);
+  PrinterOutcome send_gathered(std::size_t at_least);
 
   PrinterPort* port_;
-  int column_ = 0;
-  int start_column_ = 0;  // where the operation being sent began
-  std::vector<LaidByte> laid_out_;
-  std::string sending_;
+  std::string gathered_;               // laid out, not yet taken
+  std::vector<std::uint8_t> columns_;  // the column of each gathered byte once it is printed
+  int column_ = 0;                     // where the layout stands
+  int paper_column_ = 0;
+  bool ending_ = false;        // the job has ended and the port has not taken it yet
+  bool handing_over_ = false;  // the port is at work on the ended job
 };
 
 }  // namespace quelbex

@@ -1,7 +1,7 @@
 #include "console/printer_ports.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +18,7 @@ namespace {
 
 PrinterOutcome outcome_of(int error) {
   if (error == ENOSPC) return PrinterOutcome::printer_out_of_paper;
-  if (error == ETIMEDOUT) return PrinterOutcome::printer_timeout;
+  if (error == ETIMEDOUT || error == ECANCELED) return PrinterOutcome::printer_timeout;
   return PrinterOutcome::printer_io_error;
 }
 
@@ -66,23 +66,31 @@ bool FilePrinterPort::open_printer() {
   return fd_ >= 0;
 }
 
-bool FilePrinterPort::wait_until_writable() {
-  pollfd printer{fd_, POLLOUT, 0};
-  int ready = 0;
-  do {
-    ready = ::poll(&printer, 1, static_cast<int>(stall_limit_.count()));
-  } while (ready < 0 && errno == EINTR);
-  return ready > 0 && (printer.revents & POLLOUT) != 0;
+// A device that takes no byte now: the wait for it goes through the console, which wakes as soon
+// as it can take bytes or its time is up. The time runs from the first byte it refused.
+PrinterOutcome FilePrinterPort::wait_for_printer() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!stalled_) {
+    time_up_ = now + stall_limit_;
+    stalled_ = std::make_unique<WakeUp>();
+    if (!stalled_->watch(fd_, EPOLLOUT) || !stalled_->limit(stall_limit_)) {
+      return fail(errno, "cannot wait for");
+    }
+  }
+  if (now >= time_up_) return fail(ETIMEDOUT, "cannot write");
+  return PrinterOutcome::handing_over;
 }
 
 // Gives the printer up after a failure in `doing`, keeping the reason for the end of the run.
-// ETIMEDOUT is a printer that took no byte for the stall limit.
+// ETIMEDOUT is a printer that took no byte for the stall limit, ECANCELED one whose wait was
+// given up.
 PrinterOutcome FilePrinterPort::fail(int error, const char* doing) {
   error_ = error;
   close_printer();
-  note_failure(not_ready(error == ETIMEDOUT
-                             ? path_ + " took no byte for " + duration_text(stall_limit_)
-                             : std::string(doing) + " " + path_ + ": " + std::strerror(error)));
+  std::string why = std::string(doing) + " " + path_ + ": " + std::strerror(error);
+  if (error == ETIMEDOUT) why = path_ + " took no byte for " + duration_text(stall_limit_);
+  if (error == ECANCELED) why = path_ + " had taken no byte when its wait was cut short";
+  note_failure(not_ready(why));
   return outcome_of(error);
 }
 
@@ -96,12 +104,12 @@ PrinterReport FilePrinterPort::send(std::string_view bytes) {
     const ssize_t n = ::write(fd_, bytes.data() + report.accepted, bytes.size() - report.accepted);
     if (n > 0) {
       report.accepted += static_cast<std::size_t>(n);
+      stalled_.reset();
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (wait_until_writable()) continue;
-      report.outcome = fail(ETIMEDOUT, "cannot write");
+      report.outcome = wait_for_printer();
       return report;
     }
     report.outcome = fail(n < 0 ? errno : EIO, "cannot write");
@@ -120,7 +128,13 @@ PrinterOutcome FilePrinterPort::end_job() {
   return PrinterOutcome::accepted;
 }
 
+PrinterOutcome FilePrinterPort::stop_handover() {
+  if (!stalled_) return PrinterOutcome::accepted;
+  return fail(ECANCELED, "cannot write");
+}
+
 void FilePrinterPort::close_printer() {
+  stalled_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }

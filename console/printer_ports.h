@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/printer.h"
+#include "console/wake_up.h"
 
 namespace quelbex {
 
@@ -16,7 +17,9 @@ inline constexpr std::chrono::milliseconds printer_wait_limit = std::chrono::sec
 
 // A file, or a device such as /dev/usb/lp0. The path is opened anew for each job and after each
 // failure, so that a printer switched on, or a directory created, in between is found; the bytes
-// go out with plain write(2). A printer that takes nothing for `stall_limit` is not ready.
+// go out with plain write(2). A device that takes no byte now is at work (`handing_over`), and
+// handover_events wakes the console's wait as soon as it can take bytes again or its time is up:
+// one that takes nothing for `stall_limit`, or whose wait is given up, is not ready.
 class FilePrinterPort : public PrinterPort {
  public:
   enum class Opening {
@@ -32,6 +35,8 @@ class FilePrinterPort : public PrinterPort {
 
   PrinterReport send(std::string_view bytes) override;
   PrinterOutcome end_job() override;
+  int handover_events() const override { return stalled_ ? stalled_->descriptor() : -1; }
+  PrinterOutcome stop_handover() override;
   void cancel_job() override { close_printer(); }
 
   // The system's reason for the last failure (an errno value), 0 when there was none.
@@ -39,7 +44,7 @@ class FilePrinterPort : public PrinterPort {
 
  private:
   bool open_printer();
-  bool wait_until_writable();
+  PrinterOutcome wait_for_printer();
   PrinterOutcome fail(int error, const char* doing);
   void close_printer();
 
@@ -48,6 +53,9 @@ class FilePrinterPort : public PrinterPort {
   std::chrono::milliseconds stall_limit_;
   int fd_ = -1;
   int error_ = 0;
+  // While the device takes no byte: what wakes the wait for it, and when its time is up.
+  std::unique_ptr<WakeUp> stalled_;
+  std::chrono::steady_clock::time_point time_up_;
 };
 
 // The system's print spooler. The job is gathered while it is printed and handed to `lp` when

@@ -30,8 +30,9 @@ std::string ScriptedConsole::poll_key() {
 bool ScriptedConsole::wait_for_input() {
   ++waits;
   ++now;
-  // A print job on its way to a real spooler is waited for in real time, a second at most each
-  // time, and the run goes on until the spooler has answered, whatever is left of the script.
+  // A real printer at work (a spooler that has not answered, a device that takes no byte now) is
+  // waited for in real time, a second at most each time, and the run goes on until it is done,
+  // whatever is left of the script.
   if (const int events = printer().handover_events(); events >= 0) {
     pollfd handover{events, POLLIN, 0};
     ::poll(&handover, 1, 1000);

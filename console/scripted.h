@@ -19,7 +19,7 @@ struct Tone {
 // and moves on one second each time the program waits, tones and copied texts are recorded in
 // memory, and the printer and the journal are the ports given. An empty key in the script is a
 // moment in which nothing is pressed; keys::paste delivers the next of the pastes. The run ends
-// when the script is used up, once no print job is being handed over.
+// when the script is used up, once no printer is at work.
 class ScriptedConsole : public Console {
  public:
   ScriptedConsole(PrinterPort& printer, JournalPort& journal);

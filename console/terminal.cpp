@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
 #include <iterator>
 #include <string_view>
 
@@ -62,9 +64,15 @@ extern "C" void restore_terminal_and_die(int signal_number) {
 constexpr const char* bracketed_paste_on = "\033[?2004h";
 constexpr const char* bracketed_paste_off = "\033[?2004l";
 
+// A capability of the terminal, empty when it has none.
+std::string capability(const char* name) {
+  const char* value = ::tigetstr(const_cast<char*>(name));
+  return (value != nullptr && value != reinterpret_cast<char*>(-1)) ? value : "";
+}
+
 void append_capability(std::string& out, const char* name, const char* fallback) {
-  char* value = ::tigetstr(const_cast<char*>(name));
-  out += (value != nullptr && value != reinterpret_cast<char*>(-1)) ? value : fallback;
+  const std::string value = capability(name);
+  out += value.empty() ? fallback : value;
 }
 
 // Sends a capability straight to the terminal, outside curses' own output.
@@ -113,10 +121,29 @@ bool no_colour_requested() {
   return value != nullptr && *value != '\0';
 }
 
-// How a PC attribute byte is shown: curses attributes and a colour pair.
+// How a PC attribute byte is shown: bold or reverse, and the terminal's colours (none in
+// monochrome), which curses knows as a colour pair.
 struct Look {
-  attr_t attrs = A_NORMAL;
+  bool bold = false;
+  bool reverse = false;
+  short foreground = -1;
+  short background = -1;
   short pair = 0;
+  attr_t attrs() const { return (bold ? A_BOLD : A_NORMAL) | (reverse ? A_REVERSE : A_NORMAL); }
+};
+
+// What a frame sent without curses starts from: no attribute, and colours that may be any.
+constexpr Look unknown_colours{.foreground = -2, .background = -2};
+
+// The sequences that send a cell without curses, from terminfo; empty where the terminal lacks
+// one.
+struct Sequences {
+  std::string move;  // the parametrised cursor address
+  std::string plain;
+  std::string bold;
+  std::string reverse;
+  std::array<std::string, 16> foreground;  // by terminal colour index
+  std::array<std::string, 8> background;
 };
 
 // Light grey on black: what is drawn outside the face, the margin of a larger window and the
@@ -132,10 +159,18 @@ struct TerminalConsole::State {
                 utf8 ? KeyDecoder::Characters::utf8 : KeyDecoder::Characters::eight_bit) {}
 
   void start_colours();
+  void learn_sequences();
   Look look_of(std::uint8_t attr) const;
   void clear_window();
-  void present(const CellScreen& screen);
-  void draw_cell(int y, int x, const Cell& cell);
+  void present(CellScreen& screen);
+  void draw_frame(const CellScreen& screen);
+  template <typename Visit>
+  void for_each_changed_cell(const CellScreen& screen, Visit&& visit);
+  bool can_send_directly(const CellScreen& screen);
+  void send_directly(const CellScreen& screen);
+  void put_look(const Look& look);
+  const std::string& cursor_address(int y, int x);
+  void draw_cell(WINDOW* window, int y, int x, const Cell& cell);
   static bool too_small_for_face() {
     return LINES < CellScreen::rows || COLS < CellScreen::columns;
   }
@@ -165,8 +200,29 @@ struct TerminalConsole::State {
   bool shown_valid = false;
   bool notice_shown = false;
   int cursor_shown = -1;
+  int cursor_y = -1;  // where the cursor was left, in the window
+  int cursor_x = -1;
   int top = 0;
   int left = 0;
+  Cell& shown_cell(int row, int column) {
+    return shown[static_cast<std::size_t>((row - 1) * CellScreen::columns + column - 1)];
+  }
+
+  // Cells sent without curses: the sequences, and the bytes of a frame with what they leave set.
+  Sequences sequences;
+  bool can_send_cells = false;
+  std::string frame;
+  Look sent_look;
+  bool attributes_sent = false;
+  // Cursor addresses made before: terminfo takes long to make one, and a clock tick needs the
+  // same few every second.
+  struct Address {
+    int y = -1;
+    int x = -1;
+    std::string text;
+  };
+  std::array<Address, 8> addresses;
+  std::size_t next_address = 0;
 };
 
 void TerminalConsole::State::start_colours() {
@@ -196,22 +252,51 @@ void TerminalConsole::State::start_colours() {
   }
 }
 
+// Learns what a cell needs from terminfo, once the colours have started: the cursor address, the
+// attributes and the colours of every look. A terminal that lacks one has every frame drawn by
+// curses.
+void TerminalConsole::State::learn_sequences() {
+  Sequences& q = sequences;
+  q.move = capability("cup");
+  q.plain = capability("sgr0");
+  q.bold = capability("bold");
+  q.reverse = capability("rev");
+  const std::string set_foreground = capability("setaf");
+  const std::string set_background = capability("setab");
+  if (!monochrome && !set_foreground.empty() && !set_background.empty()) {
+    for (std::size_t colour = 0; colour < 16; ++colour) {
+      const int n = static_cast<int>(colour);
+      q.foreground[colour] = ::tiparm(set_foreground.c_str(), n);
+      if (colour < 8) q.background[colour] = ::tiparm(set_background.c_str(), n);
+    }
+  }
+  const bool looks_known = monochrome
+                               ? !q.reverse.empty()
+                               : !q.foreground[0].empty() && (sixteen_colours || !q.bold.empty());
+  // The cursor moves while the look of the cells sent is set: the terminal must allow it.
+  const bool moves_in_standout = ::tigetflag(const_cast<char*>("msgr")) > 0;
+  can_send_cells = !q.move.empty() && !q.plain.empty() && looks_known && moves_in_standout;
+}
+
 Look TerminalConsole::State::look_of(std::uint8_t attr) const {
   const int foreground = attr & 0x0F;
   const int background = (attr >> 4) & 0x07;
-  if (monochrome) return {background != 0 ? A_REVERSE : A_NORMAL, 0};
-  if (sixteen_colours) return {A_NORMAL, static_cast<short>(1 + foreground + 16 * background)};
-  return {foreground >= 8 ? A_BOLD : A_NORMAL,
+  if (monochrome) return {.reverse = background != 0};
+  if (sixteen_colours) {
+    return {false, false, terminal_colour[foreground], terminal_colour[background],
+            static_cast<short>(1 + foreground + 16 * background)};
+  }
+  return {foreground >= 8, false, terminal_colour[foreground & 7], terminal_colour[background],
           static_cast<short>((foreground & 7) + 8 * background + (pair_zero_used ? 0 : 1))};
 }
 
-void TerminalConsole::State::draw_cell(int y, int x, const Cell& cell) {
-  const auto [attrs, pair] = look_of(cell.attr);
+void TerminalConsole::State::draw_cell(WINDOW* window, int y, int x, const Cell& cell) {
+  const Look look = look_of(cell.attr);
   if (utf8) {
     const wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
     cchar_t wide{};
-    setcchar(&wide, text, attrs, pair, nullptr);
-    mvadd_wch(y, x, &wide);
+    setcchar(&wide, text, look.attrs(), look.pair, nullptr);
+    mvwadd_wch(window, y, x, &wide);
     return;
   }
   chtype glyph = static_cast<unsigned char>(ascii_stand_in(cell.ch));
@@ -258,14 +343,14 @@ void TerminalConsole::State::draw_cell(int y, int x, const Cell& cell) {
     case LineGlyph::none:
       break;
   }
-  mvaddch(y, x, glyph | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+  mvwaddch(window, y, x, glyph | look.attrs() | static_cast<chtype>(COLOR_PAIR(look.pair)));
 }
 
 // Clears the whole window in the plain colours. Not in pair 0: on an eight-colour terminal that is
 // black on black, and the notice would be invisible.
 void TerminalConsole::State::clear_window() {
   const Look plain = look_of(plain_attribute);
-  bkgdset(' ' | plain.attrs | static_cast<chtype>(COLOR_PAIR(plain.pair)));
+  bkgdset(' ' | plain.attrs() | static_cast<chtype>(COLOR_PAIR(plain.pair)));
   erase();
   bkgdset(' ');
 }
@@ -273,7 +358,7 @@ void TerminalConsole::State::clear_window() {
 void TerminalConsole::State::show_too_small_notice() {
   clear_window();
   const Look plain = look_of(plain_attribute);
-  attr_set(plain.attrs, plain.pair, nullptr);
+  attr_set(plain.attrs(), plain.pair, nullptr);
   const std::string_view lines[] = {"Quelbex Calculator needs a window", "of at least 80 x 25.",
                                     "Until it is enlarged, keys are ignored."};
   int y = std::max(0, (LINES - static_cast<int>(std::size(lines))) / 2);
@@ -286,38 +371,148 @@ void TerminalConsole::State::show_too_small_notice() {
   cursor_shown = 0;
 }
 
-void TerminalConsole::State::present(const CellScreen& screen) {
+void TerminalConsole::State::present(CellScreen& screen) {
   if (too_small_for_face()) {
     if (!notice_shown) show_too_small_notice();
     notice_shown = true;
     shown_valid = false;
     refresh();
-    return;
+  } else if (can_send_directly(screen)) {
+    send_directly(screen);
+  } else {
+    draw_frame(screen);
   }
-  if (!shown_valid) {
+  screen.forget_writes();
+}
+
+// Calls visit(row, column, cell) for each cell written since the last frame that the terminal
+// does not show yet.
+template <typename Visit>
+void TerminalConsole::State::for_each_changed_cell(const CellScreen& screen, Visit&& visit) {
+  for (int row = 1; row <= CellScreen::rows; ++row) {
+    const CellScreen::Span& span = screen.written(row);
+    for (int column = span.first; column <= span.last; ++column) {
+      const Cell& cell = screen.cell(row, column);
+      if (shown_cell(row, column) != cell) visit(row, column, cell);
+    }
+  }
+}
+
+// Curses draws the whole face after a resize, and every frame that cannot go out directly.
+void TerminalConsole::State::draw_frame(const CellScreen& screen) {
+  auto draw = [this](int row, int column, const Cell& cell) {
+    draw_cell(stdscr, top + row - 1, left + column - 1, cell);
+    shown_cell(row, column) = cell;
+  };
+  if (shown_valid) {
+    for_each_changed_cell(screen, draw);
+  } else {
     clear_window();
     notice_shown = false;
     top = (LINES - CellScreen::rows) / 2;
     left = (COLS - CellScreen::columns) / 2;
-  }
-  for (int row = 1; row <= CellScreen::rows; ++row) {
-    for (int column = 1; column <= CellScreen::columns; ++column) {
-      const Cell& cell = screen.cell(row, column);
-      Cell& was = shown[static_cast<std::size_t>((row - 1) * CellScreen::columns + column - 1)];
-      if (shown_valid && was == cell) continue;
-      draw_cell(top + row - 1, left + column - 1, cell);
-      was = cell;
+    for (int row = 1; row <= CellScreen::rows; ++row) {
+      for (int column = 1; column <= CellScreen::columns; ++column) {
+        draw(row, column, screen.cell(row, column));
+      }
     }
+    shown_valid = true;
   }
-  shown_valid = true;
 
   const int visible = screen.cursor_visible() ? 1 : 0;
   if (visible != cursor_shown) {
     curs_set(visible);
     cursor_shown = visible;
   }
-  move(top + screen.cursor_row() - 1, left + screen.cursor_column() - 1);
+  cursor_y = top + screen.cursor_row() - 1;
+  cursor_x = left + screen.cursor_column() - 1;
+  move(cursor_y, cursor_x);
   refresh();
+}
+
+// A frame that leaves the cursor as it was and changes only characters that need no line-drawing
+// set (a clock tick, a key that changes a figure) goes out directly, without curses, which would
+// spend ten times the work on it and send half as many bytes again. Curses keeps the
+// black-on-black pair of an eight-colour terminal, and the bottom right corner, which may scroll
+// some terminals.
+bool TerminalConsole::State::can_send_directly(const CellScreen& screen) {
+  if (!can_send_cells || !shown_valid) return false;
+  if ((screen.cursor_visible() ? 1 : 0) != cursor_shown ||
+      top + screen.cursor_row() - 1 != cursor_y || left + screen.cursor_column() - 1 != cursor_x) {
+    return false;
+  }
+  bool plain = true;
+  for_each_changed_cell(screen, [&](int row, int column, const Cell& cell) {
+    plain = plain && (utf8 || line_glyph(cell.ch) == LineGlyph::none) &&
+            (monochrome || look_of(cell.attr).pair != 0) &&
+            (top + row < LINES || left + column < COLS);
+  });
+  return plain;
+}
+
+// Sends the changed cells in one write and leaves the terminal as curses leaves it: the cursor
+// where it was, the attributes plain. The cells go into curses' pictures of the window and of the
+// terminal too, so that its next frame knows them.
+void TerminalConsole::State::send_directly(const CellScreen& screen) {
+  frame.clear();
+  sent_look = unknown_colours;
+  attributes_sent = false;
+  int at_y = -1;
+  int at_x = -1;
+  for_each_changed_cell(screen, [&](int row, int column, const Cell& cell) {
+    const int y = top + row - 1;
+    const int x = left + column - 1;
+    if (y != at_y || x != at_x) frame += cursor_address(y, x);
+    put_look(look_of(cell.attr));
+    if (utf8) {
+      char bytes[MB_LEN_MAX];
+      std::mbstate_t state{};
+      const std::size_t n =
+          std::wcrtomb(bytes, static_cast<wchar_t>(cp437_to_unicode(cell.ch)), &state);
+      if (n != static_cast<std::size_t>(-1)) frame.append(bytes, n);
+    } else {
+      frame += ascii_stand_in(cell.ch);
+    }
+    at_y = y;
+    at_x = x + 1;
+    draw_cell(stdscr, y, x, cell);
+    draw_cell(curscr, y, x, cell);
+    shown_cell(row, column) = cell;
+  });
+  if (frame.empty()) return;
+  if (at_y != cursor_y || at_x != cursor_x) frame += cursor_address(cursor_y, cursor_x);
+  if (attributes_sent) frame += sequences.plain;
+  wmove(curscr, cursor_y, cursor_x);
+  move(cursor_y, cursor_x);
+  write_all(STDOUT_FILENO, frame);
+}
+
+const std::string& TerminalConsole::State::cursor_address(int y, int x) {
+  for (const Address& known : addresses) {
+    if (known.y == y && known.x == x) return known.text;
+  }
+  Address& made = addresses[next_address++ % addresses.size()];
+  made = {y, x, ::tiparm(sequences.move.c_str(), y, x)};
+  return made.text;
+}
+
+// Sets the look of the cells sent next. Bold and reverse go off only with everything else.
+void TerminalConsole::State::put_look(const Look& look) {
+  const std::size_t before = frame.size();
+  if ((sent_look.bold && !look.bold) || (sent_look.reverse && !look.reverse)) {
+    frame += sequences.plain;
+    sent_look = unknown_colours;
+  }
+  if (look.bold && !sent_look.bold) frame += sequences.bold;
+  if (look.reverse && !sent_look.reverse) frame += sequences.reverse;
+  if (look.foreground >= 0 && look.foreground != sent_look.foreground) {
+    frame += sequences.foreground[static_cast<std::size_t>(look.foreground)];
+  }
+  if (look.background >= 0 && look.background != sent_look.background) {
+    frame += sequences.background[static_cast<std::size_t>(look.background)];
+  }
+  sent_look = look;
+  attributes_sent = attributes_sent || frame.size() != before;
 }
 
 void TerminalConsole::State::resize() {
@@ -383,6 +578,7 @@ TerminalConsole::TerminalConsole(PrinterPort& printer, JournalPort& journal)
   intrflush(stdscr, FALSE);
   keypad(stdscr, FALSE);
   s.start_colours();
+  s.learn_sequences();
   arm_crash_restore(saved);
   s.resize();
   write_capability("BE", bracketed_paste_on);
@@ -417,8 +613,8 @@ bool TerminalConsole::wait_for_input() {
   s.send_clipboard();
   if (s.input_closed || s.ended_by_signal != 0) return false;
 
-  // Sleep until a key arrives, a signal comes, the wall clock reaches the next second, or a print
-  // job being handed over or a clipboard program has news.
+  // Sleep until a key arrives, a signal comes, the wall clock reaches the next second, or a printer
+  // at work or a clipboard program has news.
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   // A millisecond past it. Within the first millisecond of a second that is more than 999999999
@@ -449,6 +645,10 @@ bool TerminalConsole::wait_for_input() {
     return false;
   }
   return true;
+}
+
+void TerminalConsole::show_screen() {
+  state_->present(screen);
 }
 
 void TerminalConsole::play_tone(int, double) {

@@ -17,6 +17,7 @@ class TerminalConsole : public Console {
   ~TerminalConsole() override;
 
   bool wait_for_input() override;
+  void show_screen() override;
   std::string today_text() override;
   std::string clock_text() override;
   bool display_is_monochrome() override;

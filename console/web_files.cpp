@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "console/user_directories.h"
 #include "console/whole_files.h"
 
 // The items are named "quelbex:<path>", apart from any other page's. A browser that keeps no
@@ -52,10 +53,30 @@ std::optional<std::string> read_whole_file(const std::string& path, std::size_t 
   return bytes;
 }
 
-bool write_whole_file(const std::string& path, std::string_view bytes, unsigned) {
+// One page holds the storage: nothing else writes the item while a write takes its place, so there
+// is no lock to hand over.
+bool write_whole_file(const std::string& path, std::string_view bytes, unsigned, int*) {
   if (store(path.c_str(), bytes.data(), static_cast<int>(bytes.size()), 0) != 0) return true;
   errno = ENOSPC;
   return false;
+}
+
+// The page's folders are names alone: the user's files keep the places they have under a home on a
+// terminal, "~/.config/quelbex/settings", and nothing needs making before a file is written.
+std::string home_directory() {
+  return "~";
+}
+
+std::string calculator_directory(const char*, std::string_view fallback) {
+  return home_directory() + "/" + std::string(fallback) + "/quelbex";
+}
+
+std::string state_directory() {
+  return calculator_directory("XDG_STATE_HOME", ".local/state");
+}
+
+int make_private_directories(const std::string&) {
+  return 0;
 }
 
 bool append_to_file(const std::string& path, std::string_view bytes) {

@@ -7,7 +7,8 @@ namespace quelbex {
 
 // In the page, the files live in the browser's storage (localStorage), each an item named by its
 // path, its bytes kept one to a character; read_whole_file and write_whole_file (whole_files.h)
-// read and replace them there. Nothing is made before it is written, and a storage that is full or
+// read and replace them there, and the folders of user_directories.h are the beginnings of their
+// names under a home "~". Nothing is made before it is written, and a storage that is full or
 // turned off fails the write as a full disk would.
 
 // Adds bytes at the end of a file, making it when it is missing: the journal's lines.

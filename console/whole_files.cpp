@@ -1,9 +1,11 @@
 #include "console/whole_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -76,28 +78,37 @@ mode_t current_umask() {
 std::optional<std::string> read_whole_file(const std::string& path, std::size_t limit) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  std::optional<std::string> bytes;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    bytes.emplace(limit, '\0');
-    std::size_t got = 0;
-    while (got < limit) {
-      const ssize_t n = ::read(fd, bytes->data() + got, limit - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        bytes.reset();
-        break;
-      }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    if (bytes) bytes->resize(got);
-  }
+  std::optional<std::string> bytes = read_open_file(fd, limit);
+  const int error = errno;  // that of the reading, not of the close
   ::close(fd);
+  errno = error;
   return bytes;
 }
 
-bool write_whole_file(const std::string& path, std::string_view bytes, unsigned new_file_mode) {
+std::optional<std::string> read_open_file(int fd, std::size_t limit) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return std::nullopt;
+  }
+  std::string bytes(std::min(limit, static_cast<std::size_t>(st.st_size) + 1), '\0');
+  std::size_t got = 0;
+  while (got < limit) {
+    if (got == bytes.size()) bytes.resize(std::min(limit, bytes.size() * 2));  // it grew
+    const auto at = static_cast<off_t>(got);
+    const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+bool write_whole_file(const std::string& path, std::string_view bytes, unsigned new_file_mode,
+                      int* locked) {
   const std::optional<std::string> target = file_behind_links(path);
   if (!target) {
     errno = ELOOP;
@@ -124,21 +135,36 @@ bool write_whole_file(const std::string& path, std::string_view bytes, unsigned 
     mode = static_cast<mode_t>(new_file_mode) & ~current_umask();
   }
   bool written = ::fchmod(fd, mode) == 0;
+  // A file that stays open is no program's that the calculator starts.
+  if (locked != nullptr) {
+    written =
+        written && ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  }
 
   // The data is on the disk before the rename makes it the file: a power cut leaves the old file
   // or the new one, never an empty one.
   written = written && write_all(fd, bytes) && ::fsync(fd) == 0;
-  written = (::close(fd) == 0) && written;
+  if (locked == nullptr) written = (::close(fd) == 0) && written;
   written = written && std::rename(temporary.c_str(), target->c_str()) == 0;
   if (!written) {
     const int error = errno;
+    if (locked != nullptr) ::close(fd);
     ::unlink(temporary.c_str());
     errno = error;
     return false;
   }
+  if (locked != nullptr) *locked = fd;
   const std::string directory = directory_of(*target);
   flush_directory(directory.empty() ? "." : directory);
   return true;
+}
+
+bool file_can_be_replaced(const std::string& path) {
+  const std::optional<std::string> target = file_behind_links(path);
+  if (!target) return false;
+  const std::string directory = directory_of(*target);
+  return ::access(target->c_str(), W_OK) == 0 &&
+         ::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) == 0;
 }
 
 std::string absolute_path(const std::string& path) {

@@ -19,13 +19,6 @@ constexpr std::string_view blank_line = " \n";
 // One entry: a tape line with its blank lines, or a mark.
 using Entry = FixedText<128>;
 
-// A value field without the blanks that pad it, as a person would quote it: "20", "1,234.50-".
-std::string_view unpadded(std::string_view field) {
-  const auto first = field.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return field.substr(first, field.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 void journal_new_lines(Machine& m, Console& con) {
@@ -50,7 +43,7 @@ void journal_correction(Machine& m, Console& con, int line, int group, double ne
   const std::string_view line_number(number, static_cast<std::size_t>(last - number));
   Entry entry;
   entry.add("CHG  ").add(now.value_field()).add("  line ").add(line_number).add(", was ");
-  entry.add(unpadded(was.value_field())).add("\n");
+  entry.add(was.shown()).add("\n");
   con.journal(entry.view());
 }
 

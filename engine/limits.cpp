@@ -12,7 +12,8 @@ namespace {
 
 // The most integer digits n at d decimals for which n + n / 3 fits the integer positions of the
 // display picture: the digits and their separators always fit the value fields.
-constexpr std::array<int, 13> integer_digits_that_fit{13, 11, 11, 10, 9, 8, 8, 7, 6, 5, 5, 4, 3};
+constexpr std::array<int, 13> integer_digits_that_fit{
+    most_integer_digits, 11, 11, 10, 9, 8, 8, 7, 6, 5, 5, 4, 3};
 
 }  // namespace
 

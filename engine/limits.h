@@ -4,6 +4,9 @@ namespace quelbex {
 
 struct Machine;
 
+// The most integer digits a value of the machine has: those of the value fields at 0 decimals.
+inline constexpr int most_integer_digits = 13;
+
 // Sets size_exceeded when n integer digits at d decimals would not fit a value field.
 void check_size(Machine& m, int n, int d);
 // The integer digits of the whole part of a sum, the way the size limits count them: the largest

@@ -14,6 +14,7 @@ void empty_entry(Machine& m) {
 
 void reset_machine(Machine& m) {
   empty_entry(m);
+  if (m.tape_count > 0) m.tape_changed = true;
   m.tape_count = 0;
   m.journaled_lines = 0;
   m.subtotal_count = 0;

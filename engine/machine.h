@@ -6,6 +6,7 @@
 #include "console/cell_screen.h"
 #include "engine/operations.h"
 #include "engine/scheme.h"
+#include "engine/settings.h"
 
 namespace quelbex {
 
@@ -66,6 +67,9 @@ struct Machine {
   int subtotal_count = 0;
   std::array<int, tape_capacity + 1> subtotal_lines{};  // where each SUB line stands, in tape order
   int journaled_lines = 0;  // how many lines, from the first, are in the journal
+  // Set when a line is appended or changed, or the tape emptied; the tape file is written while
+  // it is set, and that clears it.
+  bool tape_changed = false;
 
   // Modes and display flags.
   int hex_mode = 0;      // 1 while numbers are keyed and shown in hexadecimal
@@ -75,6 +79,13 @@ struct Machine {
   // Add mode, a setting for the whole run: "+", "-", M+, M- and -M take a number keyed without a
   // point in cents.
   bool add_mode = false;
+  // The item count, a setting for the whole run: while it is on, S and T write the number of
+  // amounts since the last total on a NO. line before their SUB line.
+  bool item_count = false;
+  // The tax rate and the rounding of results, kept from one run to the next in the settings
+  // file.
+  Settings settings;
+  SettingsFile settings_file;
 
   // While the tape window is scrolled back: the first line that may come into view, and the
   // window as it was before the first scroll.
@@ -108,8 +119,8 @@ struct Machine {
 
 // Empties the entry register: no figure, no point, no sign, no result carried in.
 void empty_entry(Machine& m);
-// Empties the registers and the tape. Hexadecimal mode, add mode, the maximum-decimals setting
-// and the colours stay.
+// Empties the registers and the tape. Hexadecimal mode, add mode, the item count, the tax rate,
+// the rounding, the maximum-decimals setting and the colours stay.
 void reset_machine(Machine& m);
 
 }  // namespace quelbex

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/number_text.h"
+#include "engine/rounding.h"
 
 namespace quelbex {
 
@@ -83,41 +84,6 @@ Layout read_picture(std::string_view picture) {
   return layout;
 }
 
-// The whole number round(|v| * 10^d) in decimal digits, from the shortest text that reads back
-// as v, rounded half-up there: 1.005 at 2 decimals is 101, as the person who keyed 1.005 expects.
-// Values with more integer digits than any picture holds give false.
-constexpr int longest_integer_part = 20;
-struct ScaledDigits {
-  char digits[longest_integer_part + 12 + 2];
-  int length = 0;  // without leading zeros; 0 for zero
-};
-
-bool scale_and_round(double magnitude, int d, ScaledDigits& out) {
-  const DecimalDigits shortest = shortest_digits(magnitude);
-  if (shortest.exponent + 1 > longest_integer_part) return false;
-
-  // The kept digits run from the first significant one to the d-th decimal; slot 0 takes a carry.
-  const int kept = shortest.exponent + d + 1;
-  if (kept + 2 > static_cast<int>(sizeof out.digits)) return false;
-  char* digits = out.digits;
-  int length = 1;
-  digits[0] = '0';
-  for (int i = 0; i < kept; ++i) digits[length++] = i < shortest.count ? shortest.digits[i] : '0';
-  const int first_dropped = kept >= 0 && kept < shortest.count ? shortest.digits[kept] - '0' : 0;
-  // Below the last kept place the first dropped digit is a zero, so kept < 0 never rounds up.
-  if (first_dropped >= 5) {
-    int i = length - 1;
-    while (digits[i] == '9') digits[i--] = '0';
-    ++digits[i];
-  }
-
-  int start = 0;
-  while (start < length && digits[start] == '0') ++start;
-  out.length = length - start;
-  std::copy(digits + start, digits + length, digits);
-  return true;
-}
-
 // "%" and the value in free form: its shortest exponent form, with fewer digits where the
 // field is narrow. The digits of a value too large for the picture never fit it plainly either.
 void overflow_text(double v, std::size_t width, PictureText& text) {
@@ -161,14 +127,14 @@ std::string_view result_picture() {
   return the_result_picture;
 }
 
-void format_picture(double v, std::string_view picture, PictureText& text) {
+void format_picture(double v, std::string_view picture, PictureText& text, Rounding rounding) {
   const std::size_t width = std::min(picture.size(), PictureText::capacity);
   const Layout layout = read_picture(picture);
   const int d = layout.decimals;
 
   // Round |v| to d decimals.
-  ScaledDigits scaled;
-  if (!std::isfinite(v) || !scale_and_round(std::fabs(v), d, scaled)) {
+  CutDigits scaled;
+  if (!std::isfinite(v) || !cut_digits(std::fabs(v), d, rounding, scaled)) {
     return overflow_text(v, width, text);
   }
   const int n = std::max(scaled.length - d, 0);  // integer digits; 0 for an integer part of 0

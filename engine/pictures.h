@@ -4,17 +4,20 @@
 #include <string_view>
 
 #include "engine/fixed_text.h"
+#include "engine/rounding.h"
 
 namespace quelbex {
 
 // The text of a value under a picture: never longer than the longest picture.
 using PictureText = FixedText<32>;
 
-// Formats v under a number picture such as "#############,.##-". The text always has the length
-// of the picture; a value whose digits do not fit (NaN and infinities included) gives "%" and
-// the value in free form, blank-filled on the right.
+// Formats v under a number picture such as "#############,.##-", its decimals cut as the rounding
+// has them (5/4, as every display shows a value, unless told). The text always has the length of
+// the picture; a value whose digits do not fit (NaN and infinities included) gives "%" and the
+// value in free form, blank-filled on the right.
 std::string format_picture(double v, std::string_view picture);
-void format_picture(double v, std::string_view picture, PictureText& text);
+void format_picture(double v, std::string_view picture, PictureText& text,
+                    Rounding rounding = Rounding::five_four);
 
 // Whether a value's integer digits are grouped in thousands: amounts and results are; a
 // reference (an invoice number, a date) keeps its digits together.

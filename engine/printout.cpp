@@ -43,8 +43,8 @@ std::string printout_text(const Machine& m) {
 bool save_printout(const Machine& m, PrinterPort& port) {
   Printer printer(port);
   const bool sent = send_printout(m, [&](PrintStep step) {
-    return printer.printer_text(step.text).ok() &&
-           (!step.line_end || printer.printer_new_line().ok());
+    return printer.printer_text(step.text) == PrinterOutcome::accepted &&
+           (!step.line_end || printer.printer_new_line() == PrinterOutcome::accepted);
   });
   if (!sent) {
     printer.cancel_job();

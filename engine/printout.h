@@ -20,6 +20,14 @@ struct PrintedLine : FixedText<32> {
 
   std::string_view code_step() const { return view().substr(0, code_length); }
   std::string_view value_field() const { return view().substr(code_length); }
+  // The value field without the blanks that pad it, as a person would quote it: "20",
+  // "1,234.50-".
+  std::string_view shown() const {
+    const std::string_view field = value_field();
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return field.substr(first, field.find_last_not_of(' ') - first + 1);
+  }
 };
 
 // Line `line` in the print layout, its amounts, sub-totals and totals with the decimals of the

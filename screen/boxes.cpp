@@ -6,6 +6,7 @@
 #include "console/cp437.h"
 #include "engine/journal.h"
 #include "engine/machine.h"
+#include "engine/tape_file.h"
 #include "screen/clock.h"
 
 namespace quelbex {
@@ -19,10 +20,14 @@ namespace {
 // What must be on disk before the program waits. A wait may last for hours, behind a box or a
 // hung spooler, and whatever ends the program meanwhile (a kill, a lost terminal, a power cut)
 // must find every line made so far, also those of a key that is still under way (a pasted
-// column that stopped at the nearly-full box). Whatever else is kept on disk for that reason is
-// brought up to date here too.
+// column that stopped at the nearly-full box): in the journal, and in the tape file, which is
+// written once for a whole burst of keys, however many lines it made.
 void keep_on_disk(Machine& m, Console& con) {
   journal_new_lines(m, con);
+  // The tape file goes to the disk whole, which may take a while on a slow disk: the screen shows
+  // what the keys did first.
+  if (m.tape_changed && con.keeps_tape_file()) con.show_screen();
+  save_tape_file(m, con);
 }
 
 }  // namespace

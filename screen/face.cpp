@@ -185,9 +185,19 @@ void draw_face(Machine& m, Console& con) {
   con.writescreenarea(23, 80, 1, 1, std::string(1, double_vertical), corner.attributes);
   con.writescreenarea(24, 1, 1, 80, m.texts.bottom_frame_line, m.colours.outline_row_attrs);
 
-  // A new face is in decimal mode; add mode is a setting of the run and stays.
+  // A new face is in decimal mode; add mode is a setting of the run and stays, and so does the
+  // rounding.
   m.hex_mode = 0;
   if (m.add_mode) show_mode_label(m, con);
+  if (m.settings.rounding != Rounding::five_four) show_rounding(m, con);
+}
+
+void show_rounding(const Machine& m, Console& con) {
+  static constexpr std::string_view labels[] = {"  ", "UP", "DN"};
+  con.set_cursor_visible(false);
+  con.set_colours(m.colours.outline_colour, 0);
+  con.move_cursor(7, 3);
+  con.print_text(labels[static_cast<int>(m.settings.rounding)]);
 }
 
 }  // namespace quelbex

@@ -10,4 +10,8 @@ class Console;
 // clear_machine, which fills the fields and the date panel.
 void draw_face(Machine& m, Console& con);
 
+// The rounding of results at row 7, columns 3 and 4, under the clock, in the outline colours of
+// the blank cells there: "UP" or "DN", blank at 5/4.
+void show_rounding(const Machine& m, Console& con);
+
 }  // namespace quelbex

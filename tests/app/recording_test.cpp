@@ -6,8 +6,8 @@
 //   QUELBEX_RECORD=1 build/tests/quelbex_tests --gtest_filter='Recording.*'
 //
 // The keys come from this file's own table and generator, fixed once and for all: a key added
-// to the soak, or a new standard library, changes nothing here. The table leaves out A, G and #
-// (and so the hexadecimal letter A), which are kept for new keys: a script without them must
+// to the soak, or a new standard library, changes nothing here. The table leaves out A, G, K and
+// # (and so the hexadecimal letter A), which are kept for new keys: a script without them must
 // record the same before and after those keys arrive.
 
 #include <gtest/gtest.h>
@@ -124,8 +124,8 @@ void decimals_setting(Script& s) {
   if (s.below(2) == 0) s.key(s.one_of({keys::esc, keys::enter}));
 }
 
-// Colour letters without A and G.
-const std::string colour_letters = "BCDEFHIJKLMNObcdefhijklmno";
+// Colour letters without A, G and K.
+const std::string colour_letters = "BCDEFHIJLMNObcdefhijlmno";
 
 void colour_letter(Script& s) {
   s.key(std::string(

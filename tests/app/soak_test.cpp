@@ -39,6 +39,33 @@ TEST(Soak, RandomKeysInAddMode) {
   }
 }
 
+TEST(Soak, RandomKeysWithATaxRate) {
+  for (std::uint32_t seed : {31u, 32u}) {
+    SCOPED_TRACE(seed);
+    const SoakReport report = run_soak(scene("tax"), seed, 20000);
+    expect_sound(report);
+    EXPECT_GT(report.tax_results, 50u);
+    // The tape file kept the rate and tax lines, also those of results rounded up or down.
+    EXPECT_GT(report.round_trips.with_rate, 0u);
+    EXPECT_GT(report.round_trips.with_tax, 0u);
+    EXPECT_GT(report.round_trips.rounding_up_or_down, 0u);
+  }
+  // With none, V and U write nothing.
+  EXPECT_EQ(run_soak(scene("open road"), 4, 20000).tax_results, 0u);
+}
+
+TEST(Soak, RandomKeysWithTheItemCount) {
+  for (std::uint32_t seed : {31u, 32u}) {
+    SCOPED_TRACE(seed);
+    const SoakReport report = run_soak(scene("item count"), seed, 20000);
+    expect_sound(report);
+    EXPECT_GT(report.with_item_count, 0u);
+    EXPECT_GT(report.round_trips.with_count, 0u);
+    // A rate is set: taxes meet the room the count keeps near the end of the tape.
+    EXPECT_GT(report.tax_results, 0u);
+  }
+}
+
 TEST(Soak, RandomKeysAtTheEndOfTheTape) {
   for (std::uint32_t seed : {11u, 12u, 13u}) {
     SCOPED_TRACE(seed);

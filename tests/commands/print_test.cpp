@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -242,6 +244,55 @@ TEST(PrinterBox, TheBoxComesBackUntilThePrinterIsRight) {
   calc.press(keys::enter).run();
   EXPECT_EQ(port.bytes, whole);
   EXPECT_EQ(calc.con.tones, std::vector<Tone>(2, beep));
+}
+
+// A printer device that stops taking bytes: a FIFO of one page whose reader pauses. The program
+// waits for it as for lp, through its one wait: the clock goes on, every other key beeps, and Esc
+// brings the printer box at once; Enter then goes on from the first byte it did not take.
+TEST(PrinterDevice, AStalledDeviceIsWaitedForAndEnterGoesOn) {
+  Calculator calc;
+  ASSERT_EQ(::mkfifo("printer", 0600), 0);
+  const int reader = ::open("printer", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(::fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
+  std::string arrived;
+  auto drain = [&] {
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) {
+      arrived.append(buffer, static_cast<std::size_t>(n));
+    }
+  };
+  FilePrinterPort device("printer");
+  calc.con.use_printer_port(device);
+
+  const std::string keys = repeated("1+", 300);  // a printout of two writes
+  std::string clock_before;
+  std::string clock_waiting;
+  std::vector<std::string> box;
+  calc.type(keys).look([&](const CellScreen& s) { clock_before = s.text(5, 8, 11); });
+  calc.type("P").press({"5", keys::enter}).wait(2);
+  bool box_while_waiting = true;
+  calc.look([&](const CellScreen& s) {
+    clock_waiting = s.text(5, 8, 11);
+    box_while_waiting = box_at(s, printer_box) == printer_box;
+  });
+  calc.press(keys::esc).look([&](const CellScreen& s) { box = box_at(s, printer_box); });
+  before_next_key(calc, drain);
+  calc.press(keys::enter).run();
+  drain();
+  ::close(reader);
+
+  EXPECT_NE(clock_waiting, clock_before);
+  EXPECT_FALSE(box_while_waiting);
+  EXPECT_EQ(box, printer_box);
+  EXPECT_EQ(calc.con.tones, std::vector<Tone>(3, beep));
+  EXPECT_EQ(arrived, printout_of(keys));
+  EXPECT_EQ(calc.m.tape_count, 300);
+  EXPECT_EQ(entry_display(calc), empty_entry);
+  EXPECT_EQ(
+      device.failure_reasons(),
+      std::vector<std::string>{
+          "the printer was not ready: printer had taken no byte when its wait was cut short"});
 }
 
 // The print spooler, with a stand-in `lp` alone on PATH. It counts its calls, keeps their

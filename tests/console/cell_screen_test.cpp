@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace quelbex {
 namespace {
+
+void print_at_cursor(CellScreen& screen, int row, int column, std::string_view text) {
+  screen.move_cursor(row, column);
+  screen.print_text(text);
+}
 
 TEST(CellScreen, ColoursMakeTheAttribute) {
   CellScreen screen;
@@ -80,6 +88,55 @@ TEST(CellScreen, ScrollWindowMovesOnlyTheWindow) {
   screen.scroll_window(CellScreen::scroll_down, 2, 5, 24, 45, 7);
   EXPECT_EQ(screen.text(2, 24, 22), std::string(22, ' '));
   EXPECT_EQ(screen.text(3, 24, 22), std::string(22, 'D'));
+}
+
+// The terminal looks only at the cells written since it last showed the screen: every cell an
+// operation changes must be among them.
+TEST(CellScreen, EveryChangedCellIsAmongTheWrittenOnes) {
+  struct Case {
+    const char* name;
+    std::function<void(CellScreen&)> change;
+  };
+  const Case cases[] = {
+      {"printing", [](CellScreen& s) { print_at_cursor(s, 5, 8, "11:59:59 pm"); }},
+      {"printing past column 80", [](CellScreen& s) { print_at_cursor(s, 3, 75, "0123456789"); }},
+      {"a line end below the print area",
+       [](CellScreen& s) {
+         print_at_cursor(s, 24, 3, "x");
+         s.new_line();
+       }},
+      {"clearing", [](CellScreen& s) { s.clear_screen(); }},
+      {"writing an area",
+       [](CellScreen& s) { s.writescreenarea(11, 6, 2, 3, "abcdef", "\1\2\3\4\5\6"); }},
+      {"scrolling up",
+       [](CellScreen& s) { s.scroll_window(CellScreen::scroll_up, 2, 5, 24, 45, 7); }},
+      {"scrolling down",
+       [](CellScreen& s) { s.scroll_window(CellScreen::scroll_down, 2, 5, 24, 45, 7); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CellScreen screen;
+    for (int row = 1; row <= CellScreen::rows; ++row) {
+      screen.set_colours(row % 16, row % 8);
+      screen.writescreenarea(row, 1, 1, CellScreen::columns,
+                             std::string(CellScreen::columns, static_cast<char>('A' + row)),
+                             std::string(CellScreen::columns, static_cast<char>(row)));
+    }
+    screen.set_colours(14, 1);
+    screen.forget_writes();
+    const CellScreen before = screen;
+    c.change(screen);
+    for (int row = 1; row <= CellScreen::rows; ++row) {
+      const CellScreen::Span& span = screen.written(row);
+      for (int column = 1; column <= CellScreen::columns; ++column) {
+        if (screen.cell(row, column) == before.cell(row, column)) continue;
+        EXPECT_TRUE(span.first <= column && column <= span.last)
+            << "row " << row << " column " << column;
+      }
+    }
+    screen.forget_writes();
+    for (int row = 1; row <= CellScreen::rows; ++row) EXPECT_TRUE(screen.written(row).empty());
+  }
 }
 
 }  // namespace

@@ -205,7 +205,10 @@ TEST(ClipboardProgramPort, AProgramThatHangsIsEndedAfterTwoSeconds) {
 TEST(ClipboardProgramPort, TheNewestTextWinsAndTheLastIsGivenItsTime) {
   StandInPrograms programs;
   programs.install("xsel",
-                   "if [ ! -e \"$d/pid\" ]; then echo $$ > \"$d/pid\"; sleep 60; fi\n"
+                   // The pid file appears whole, so that the test never reads it half written.
+                   "if [ ! -e \"$d/pid\" ]; then\n"
+                   "  echo $$ > \"$d/pid.new\"; mv \"$d/pid.new\" \"$d/pid\"; sleep 60\n"
+                   "fi\n"
                    "sleep 0.3\ncat > \"$d/text\"\n");
   {
     ClipboardProgramPort port(std::vector<std::string>{programs.file("bin/xsel").string()},

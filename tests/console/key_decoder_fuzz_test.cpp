@@ -123,8 +123,12 @@ std::vector<Token> sequences() {
   for (std::size_t i = 0; i < keypad_finals.size(); ++i) {
     known.push_back({"\x1bO" + std::string(1, keypad_finals[i]), {std::string(1, keypad_keys[i])}});
   }
-  known.push_back({"\033c", {std::string(keys::alt_c)}});
-  known.push_back({"\033C", {std::string(keys::alt_c)}});
+  for (const auto& [letters, key] :
+       {std::pair{"cC", keys::alt_c}, std::pair{"vV", keys::alt_v}, std::pair{"rR", keys::alt_r}}) {
+    for (const char* letter = letters; *letter != '\0'; ++letter) {
+      known.push_back({"\033" + std::string(1, *letter), {std::string(key)}});
+    }
+  }
   // Dropped whole: modified keys, keys the calculator has no use for, answers to queries.
   for (const char* dropped :
        {"\x1b[1;5A", "\x1b[1;2P", "\x1b[3~", "\x1b[2~", "\x1b[5;5~", "\x1b[99~", "\x1b[?1;2c",
@@ -192,6 +196,8 @@ TEST(KeyDecoderFuzz, AMillionBytesOfRealInputGiveTheirKeysAndReadNoFurther) {
   }
   tokens.push_back({"\xc3\xa3", {std::string(keys::alt_c)}});  // xterm's eight-bit Alt-C
   tokens.push_back({"\xc3\x83", {std::string(keys::alt_c)}});
+  tokens.push_back({"\xc3\xb6", {std::string(keys::alt_v)}});  // and Alt-V, Alt-R
+  tokens.push_back({"\xc3\xb2", {std::string(keys::alt_r)}});
   const Token lone_esc{"\x1b", {"\x1b"}};
 
   for (const std::uint32_t seed : {1u, 2u}) {
@@ -231,8 +237,8 @@ TEST(KeyDecoderFuzz, AMillionRandomBytesGiveOnlyKeysAndBreakCleanlyAtPauses) {
     if (b != '\n' && b != 0x7f) valid.insert(std::string(1, char(b)));
   }
   for (const std::string_view key :
-       {keys::alt_c, keys::up, keys::down, keys::left, keys::right, keys::home, keys::end,
-        keys::page_up, keys::page_down, keys::alt_f10}) {
+       {keys::alt_c, keys::alt_v, keys::alt_r, keys::up, keys::down, keys::left, keys::right,
+        keys::home, keys::end, keys::page_up, keys::page_down, keys::alt_f10}) {
     valid.emplace(key);
   }
   for (const std::string_view key : function_keys) valid.emplace(key);

@@ -61,6 +61,13 @@ TEST(KeyDecoder, TerminalSequencesGiveKeyTexts) {
        "c\x1b"
        "C",
        {ext(46), ext(46)}},
+      {"Alt-V and Alt-R",
+       "\x1b"
+       "v\x1b"
+       "V\x1b"
+       "r\x1b"
+       "R",
+       {ext(47), ext(47), ext(19), ext(19)}},
       {"Alt-F10", "\x1b[21;3~", {ext(113)}},
       {"keypad digits", "\x1bOp\x1bOq\x1bOy", {"0", "1", "9"}},
       {"keypad operators", "\x1bOn\x1bOk\x1bOm\x1bOj\x1bOo\x1bOM", {".", "+", "-", "*", "/", "\r"}},
@@ -109,6 +116,17 @@ TEST(KeyDecoder, EightBitMetaGivesAltC) {
        {"5"}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes, c.characters), c.keys) << c.what;
+}
+
+// The same eighth bit on V and R: Alt-V is U+00F6 (U+00D6 with Shift), Alt-R U+00F2 (U+00D2).
+TEST(KeyDecoder, EightBitMetaGivesAltVAndAltR) {
+  EXPECT_EQ(decode("\xc3\xb6\xc3\x96\xc3\xb2\xc3\x92"),
+            (std::vector{ext(47), ext(47), ext(19), ext(19)}));
+  EXPECT_EQ(decode("\xf6\xd6\xf2\xd2", Characters::eight_bit),
+            (std::vector{ext(47), ext(47), ext(19), ext(19)}));
+  // Only Latin-1's upper half: a character further on whose low bits are those of an ASCII v is
+  // no key.
+  EXPECT_TRUE(decode("\xc7\xb6\xc7\xa3").empty());
 }
 
 TEST(KeyDecoder, NothingWaitingGivesTheEmptyText) {

@@ -91,22 +91,18 @@ TEST(FilePrinterPort, EachFailureKeepsItsReasonOnce) {
   }
 }
 
-// A printer that stops taking bytes part-way reports how many it took; once it takes bytes
-// again, the rest goes on from there and every byte arrives once.
-TEST(FilePrinterPort, AStalledPrinterTimesOutAfterTheBytesItTook) {
+// A device that stops taking bytes part-way says how many it took and that it is at work; its
+// wait wakes as soon as it takes bytes again, and the rest goes on from there. One that then takes
+// no byte for the stall limit is not ready. Every byte arrives once.
+TEST(FilePrinterPort, AStalledPrinterIsWaitedForUntilItsTimeIsUp) {
   TemporaryDirectory dir;
   ASSERT_EQ(::mkfifo("printer", 0600), 0);
   const int reader = ::open("printer", O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  FilePrinterPort port("printer", FilePrinterPort::Opening::append, std::chrono::milliseconds(50));
+  FilePrinterPort port("printer", FilePrinterPort::Opening::append, std::chrono::milliseconds(300));
 
   std::string job(300000, 'x');
   for (std::size_t i = 0; i < job.size(); i += 7) job[i] = static_cast<char>('a' + i % 26);
-  const PrinterReport first = port.send(job);
-  EXPECT_EQ(first.outcome, PrinterOutcome::printer_timeout);
-  ASSERT_GT(first.accepted, 0u);
-  ASSERT_LT(first.accepted, job.size());
-
   std::string arrived;
   char buffer[65536];
   auto drain = [&] {
@@ -114,18 +110,45 @@ TEST(FilePrinterPort, AStalledPrinterTimesOutAfterTheBytesItTook) {
       arrived.append(buffer, static_cast<std::size_t>(n));
     }
   };
+  auto news = [&port](int timeout_ms) {
+    pollfd wake{port.handover_events(), POLLIN, 0};
+    return ::poll(&wake, 1, timeout_ms);
+  };
+
+  const PrinterReport first = port.send(job);
+  EXPECT_EQ(first.outcome, PrinterOutcome::handing_over);
+  ASSERT_GT(first.accepted, 0u);
+  ASSERT_LT(first.accepted, job.size());
+  EXPECT_EQ(news(0), 0);
   drain();
+  EXPECT_EQ(news(0), 1);
   std::size_t sent = first.accepted;
   while (sent < job.size()) {
     const PrinterReport next = port.send(std::string_view(job).substr(sent));
     sent += next.accepted;
     drain();
   }
+  EXPECT_EQ(port.handover_events(), -1);
+
+  const PrinterReport stalled = port.send(job);
+  ASSERT_EQ(stalled.outcome, PrinterOutcome::handing_over);
+  EXPECT_EQ(news(5000), 1);  // its time is up
+  const PrinterReport timed_out = port.send(std::string_view(job).substr(stalled.accepted));
+  EXPECT_EQ(timed_out.outcome, PrinterOutcome::printer_timeout);
+  EXPECT_EQ(timed_out.accepted, 0u);
+  EXPECT_EQ(port.handover_events(), -1);
+
+  drain();
+  sent = stalled.accepted;
+  while (sent < job.size()) {
+    sent += port.send(std::string_view(job).substr(sent)).accepted;
+    drain();
+  }
   EXPECT_EQ(port.end_job(), PrinterOutcome::accepted);
   drain();
   ::close(reader);
-  EXPECT_EQ(arrived, job);
-  EXPECT_EQ(port.failure_reasons(), not_ready("printer took no byte for 50 ms"));
+  EXPECT_EQ(arrived, job + job);
+  EXPECT_EQ(port.failure_reasons(), not_ready("printer took no byte for 300 ms"));
 }
 
 TEST(FilePrinterPort, ANewFileIsNeverWrittenOverOneThatIsThere) {

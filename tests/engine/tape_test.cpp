@@ -25,27 +25,34 @@ TEST(TapeStore, EachKindOfLineHasItsLabel) {
   EXPECT_EQ(tape_line_text(TapeCode{'L'}), "   ");
   EXPECT_EQ(tape_line_text(TapeCode{}), "   ");
 
-  // Every line of every operation has a code of its own: a code shared with another line
-  // would show the other line's label.
+  // Every line of every operation shows its own label: a code shared with another kind of line
+  // would show that line's label (V and U share only their TX and TAX lines). Only the
+  // operations with a keyed second operand wait for it; tax works out its TAX line itself.
   struct Labels {
     Operation op;
     std::string_view first, second, result;
+    bool waits;
   };
   const Labels cases[] = {
-      {Operation::multiply, "MU ", "MU*", "MU="},    {Operation::divide, "DI ", "DI/", "DI="},
-      {Operation::power, "EX ", "EX*", "EX="},       {Operation::percent, "%  ", "%OF", "% ="},
-      {Operation::square_root, "SQ ", "   ", "SQ="}, {Operation::cosine, "CO ", "   ", "CO="},
-      {Operation::sine, "SI ", "   ", "SI="},        {Operation::tangent, "TN ", "   ", "TN="},
-      {Operation::arctangent, "AR ", "   ", "AR="},
+      {Operation::multiply, "MU ", "MU*", "MU=", true},
+      {Operation::divide, "DI ", "DI/", "DI=", true},
+      {Operation::power, "EX ", "EX*", "EX=", true},
+      {Operation::percent, "%  ", "%OF", "% =", true},
+      {Operation::square_root, "SQ ", "   ", "SQ=", false},
+      {Operation::cosine, "CO ", "   ", "CO=", false},
+      {Operation::sine, "SI ", "   ", "SI=", false},
+      {Operation::tangent, "TN ", "   ", "TN=", false},
+      {Operation::arctangent, "AR ", "   ", "AR=", false},
+      {Operation::tax_plus, "TX ", "TAX", "TX+", false},
+      {Operation::tax_minus, "TX ", "TAX", "TX-", false},
   };
   for (const Labels& c : cases) {
-    SCOPED_TRACE(c.first);
+    SCOPED_TRACE(c.result);
     const OperationCodes codes = operation_codes(c.op);
     EXPECT_EQ(tape_line_text(codes.first), c.first);
     EXPECT_EQ(tape_line_text(codes.second), c.second);
     EXPECT_EQ(tape_line_text(codes.result), c.result);
-    // Only the operations with a second operand wait for it.
-    EXPECT_EQ(waits_for_second_operand(c.op), c.second != "   ");
+    EXPECT_EQ(waits_for_second_operand(c.op), c.waits);
     EXPECT_FALSE(lines_up_on_group_decimals(codes.first));
     EXPECT_FALSE(lines_up_on_group_decimals(codes.result));
   }
@@ -104,7 +111,7 @@ TEST(TapeStore, ClosingAGroupAfterLineOneThousand) {
   m.running_decimals = 4;
   m.running_digits = 6;
   m.group_decimals[tape_capacity + 1] = 9;
-  close_total_group(m);
+  close_total_group(m, m.tape_count);
   EXPECT_EQ(m.group_start, tape_capacity + 1);
   EXPECT_EQ(m.group_decimals[tape_capacity + 1], 0);
   EXPECT_EQ(m.previous_group_start, 990);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/scheme.h"
 #include "tests/support/harness.h"
 
@@ -38,6 +41,28 @@ TEST(Clock, MovesOnWhileIdleAndWhileABoxWaits) {
   EXPECT_EQ(calc.text(13, 10, 34), " SURE YOU WISH TO CLEAR (Y/N)?  N ");
   EXPECT_EQ(calc.text(5, 8, 11), "12:00:00 am");
   EXPECT_EQ(calc.text(3, 8, 8), "01-01-27");
+}
+
+// An idle second writes the time's cells and nothing else, so that the terminal has only those
+// to look at; a new day writes the date's too.
+TEST(Clock, AnIdleSecondWritesOnlyTheClock) {
+  std::vector<std::string> written;
+  auto note = [&written](const CellScreen& s) {
+    std::string rows;
+    for (int row = 1; row <= CellScreen::rows; ++row) {
+      const CellScreen::Span& span = s.written(row);
+      if (!span.empty()) {
+        rows += std::to_string(row) + ":" + std::to_string(span.first) + "-" +
+                std::to_string(span.last) + " ";
+      }
+    }
+    written.push_back(rows);
+  };
+  Calculator calc;
+  calc.con.set_clock(2026, 12, 31, 23, 59, 58);
+  auto forget = [](Machine&, Console& con) { con.screen.forget_writes(); };
+  calc.wait(1).act(forget).wait(1).look(note).act(forget).wait(1).look(note).wait(1).run();
+  EXPECT_EQ(written, (std::vector<std::string>{"5:8-18 ", "3:8-15 5:8-18 "}));
 }
 
 TEST(Clock, DrawsOnlyWhenTheTimeChanged) {

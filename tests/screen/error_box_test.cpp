@@ -28,10 +28,12 @@ class WatchedConsole : public MemoryConsole {
 
 struct Started {
   Started() {
+    environment.set("XDG_CONFIG_HOME", directory.path().c_str());
     run_calculator(m, con);
     m.program_ended = false;
   }
   TemporaryDirectory directory;
+  Environment environment;
   WatchedConsole con;
   Machine m;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/startup.h"
+#include "engine/tape_file.h"
 
 namespace quelbex::testing {
 
@@ -45,6 +46,8 @@ std::string key_name(std::string_view key) {
       {keys::right, "Right"},
       {keys::end, "End"},
       {keys::alt_c, "Alt-C"},
+      {keys::alt_v, "Alt-V"},
+      {keys::alt_r, "Alt-R"},
       {keys::alt_f10, "Alt-F10"},
       {keys::home, "Home"},
       {keys::page_up, "PgUp"},
@@ -96,7 +99,9 @@ std::set<std::string> directory_names(const std::filesystem::path& directory) {
   return names;
 }
 
-Calculator::Calculator() = default;
+Calculator::Calculator() {
+  environment.set("XDG_CONFIG_HOME", (directory.path() / "config").c_str());
+}
 
 Calculator& Calculator::type(std::string_view characters) {
   for (char c : characters) con.script.emplace_back(1, c);
@@ -146,8 +151,20 @@ Calculator& Calculator::enlarge_window() {
   return look([this](const CellScreen&) { con.too_small = false; });
 }
 
+Calculator& Calculator::keep_tape_file() {
+  con.attach_tape_file(con.tape_file_port);
+  return *this;
+}
+
+Calculator& Calculator::read_back(std::string_view tape_file) {
+  TapeReading reading = read_tape_file(tape_file);
+  if (!reading.is_tape()) ADD_FAILURE() << "not a tape: " << reading.fault;
+  tape_read_back = std::move(reading.lines);
+  return *this;
+}
+
 Calculator& Calculator::run() {
-  run_calculator(m, con);
+  run_calculator(m, con, tape_read_back);
   return *this;
 }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/machine.h"
+#include "engine/tape.h"
+#include "tests/support/environment.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/screen_text.h"
 
@@ -80,10 +82,16 @@ std::set<std::string> directory_names(const std::filesystem::path& directory = "
 // A colour file: light-red outlines and light-green keys.
 inline const std::string light_red_record{"\x0c\x0a\x4a\x0a\x0c\r\n", 7};
 
-// The whole program on the scripted console, in its own current directory.
+// The whole program on the scripted console, in its own current directory, which also holds its
+// settings: $XDG_CONFIG_HOME points there, never at the user's own.
 class Calculator {
  public:
   Calculator();
+
+  // Where the program keeps its settings.
+  std::filesystem::path settings_path() const {
+    return directory.path() / "config" / "quelbex" / "settings";
+  }
 
   // Adds keys to the script: each character of a text is one key.
   Calculator& type(std::string_view characters);
@@ -102,6 +110,11 @@ class Calculator {
   Calculator& shrink_window();
   Calculator& enlarge_window();
 
+  // Keeps the tape file, in memory: con.tape_file_port holds what was last written.
+  Calculator& keep_tape_file();
+  // Starts with the tape that a tape file brings back; the text must be a tape.
+  Calculator& read_back(std::string_view tape_file);
+
   // Runs from start-up until the script is used up or the program ends.
   Calculator& run();
 
@@ -112,8 +125,10 @@ class Calculator {
   std::uint8_t glyph(int row, int column) const { return con.screen.cell(row, column).ch; }
 
   TemporaryDirectory directory;
+  Environment environment;
   MemoryConsole con;
   Machine m;
+  std::vector<TapeLine> tape_read_back;
 };
 
 // Adds keys to a script as a person writes them down: a special key as it is, a text character

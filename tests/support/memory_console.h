@@ -2,10 +2,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/journal_ports.h"
 #include "console/printer.h"
 #include "console/scripted.h"
+#include "console/tape_file_ports.h"
 
 namespace quelbex::testing {
 
@@ -13,6 +15,7 @@ namespace quelbex::testing {
 class MemoryPrinterPort : public PrinterPort {
  public:
   PrinterReport send(std::string_view sent) override {
+    sends.push_back(sent.size());
     PrinterReport report;
     for (char c : sent) {
       if (fail_after >= 0 && static_cast<long>(bytes.size()) >= fail_after) {
@@ -30,8 +33,9 @@ class MemoryPrinterPort : public PrinterPort {
   }
   void cancel_job() override { ++jobs_cancelled; }
 
-  std::string bytes;     // every byte accepted so far
-  long fail_after = -1;  // with n >= 0, the byte after the first n accepted fails
+  std::string bytes;               // every byte accepted so far
+  std::vector<std::size_t> sends;  // the size of every send, in order
+  long fail_after = -1;            // with n >= 0, the byte after the first n accepted fails
   PrinterOutcome failure = PrinterOutcome::printer_out_of_paper;
   int jobs_ended = 0;
   int jobs_cancelled = 0;
@@ -44,10 +48,23 @@ class MemoryJournalPort : public JournalPort {
   std::string text;
 };
 
+// Keeps what the tape file was last given, and how often it was written.
+class MemoryTapeFilePort : public TapeFilePort {
+ public:
+  void write(std::string_view bytes) override {
+    text = bytes;
+    ++writes;
+  }
+  std::string text;
+  int writes = 0;
+};
+
 // The ports of a MemoryConsole, made before the console that prints and journals through them.
+// The tape file is kept only when a test attaches its port.
 struct MemoryPorts {
   MemoryPrinterPort printer_port;
   MemoryJournalPort journal_port;
+  MemoryTapeFilePort tape_file_port;
 };
 
 // The scripted console that keeps the printed bytes and the journal in memory, so that a test

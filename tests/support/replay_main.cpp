@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
   const auto at = static_cast<std::time_t>(std::strtoll(argv[1], nullptr, 10));
   quelbex::testing::TemporaryDirectory directory;
   ::setenv("XDG_STATE_HOME", directory.path().c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", directory.path().c_str(), 1);
 
   std::vector<std::vector<std::string>> runs(1);
   for (std::string line; std::getline(std::cin, line);) {

@@ -33,8 +33,11 @@ int main(int argc, char** argv) {
   const auto scenes = soak_scenes();
   const std::size_t runs = scenes.size() * seeds_per_scene;
   const std::size_t per_run = (total + runs - 1) / runs;
-  std::printf("%-18s %5s %8s %5s %8s %8s %8s %8s %8s %6s %7s\n", "scene", "seed", "keys", "tape",
-              "hex", "add", "pending", "nearfull", "in box", "guards", "seconds");
+  // The last columns are the tape file's round trips: all of them, then those with a count line,
+  // a rate line or a tax on the tape, and those made while results were rounded up or down.
+  std::printf("%-18s %5s %8s %5s %8s %8s %8s %8s %8s %8s %6s %6s %7s %7s %7s %7s %7s %7s\n",
+              "scene", "seed", "keys", "tape", "hex", "add", "count", "pending", "nearfull",
+              "in box", "guards", "taxes", "seconds", "trips", "+NO.", "+RT%", "+tax", "up/dn");
 
   std::size_t keys = 0;
   int faults = 0;
@@ -46,10 +49,15 @@ int main(int argc, char** argv) {
       const auto report = run_soak(scene, seed, per_run);
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
       keys += report.keys;
-      std::printf("%-18s %5u %8zu %5d %8zu %8zu %8zu %8zu %8zu %6zu %7.1f\n", scene.name.c_str(),
-                  seed, report.keys, report.highest_tape, report.in_hex_mode, report.in_add_mode,
-                  report.with_operation_pending, report.with_tape_nearly_full, report.in_boxes,
-                  report.in_guard_boxes, took.count());
+      const auto& trips = report.round_trips;
+      std::printf(
+          "%-18s %5u %8zu %5d %8zu %8zu %8zu %8zu %8zu %8zu %6zu %6zu %7.1f %7zu %7zu %7zu %7zu "
+          "%7zu\n",
+          scene.name.c_str(), seed, report.keys, report.highest_tape, report.in_hex_mode,
+          report.in_add_mode, report.with_item_count, report.with_operation_pending,
+          report.with_tape_nearly_full, report.in_boxes, report.in_guard_boxes, report.tax_results,
+          took.count(), trips.made, trips.with_count, trips.with_rate, trips.with_tax,
+          trips.rounding_up_or_down);
       if (!report.broken.empty()) {
         ++faults;
         std::printf("FAULT: %s before key %zu, after: %s\n", report.broken.c_str(),

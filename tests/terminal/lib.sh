@@ -1,12 +1,15 @@
 # What every check of the real binary in tmux needs. Sourced, not run:
 #   source "$(dirname "$0")/lib.sh" SUITE [path/to/quelbex]
 # gives $binary, a work directory $work removed at the end, a tmux server of its own on $socket
-# with the session $session, and the helpers below. Tape lines go to a journal in $work, never
-# to that of whoever runs the tests.
+# with the session $session, and the helpers below. Tape lines go to a journal in $work, and the
+# settings to a folder there, never to those of whoever runs the tests; no tape file is kept
+# unless a suite asks for one: each start begins with an empty tape.
 suite=$1
 binary=$(realpath "${2:-build/quelbex}")
 work=$(mktemp -d "/tmp/quelbex-$suite-XXXXXX")
 export XDG_STATE_HOME="$work/state"
+export QUELBEX_TAPE=off
+export XDG_CONFIG_HOME="$work/config"
 socket="$work/tmux.sock"
 # Every calculator starts in the work directory unless told otherwise: a tape copy that a hang-up
 # leaves behind lands there, never in the directory the tests were run from.

@@ -171,8 +171,10 @@ check "bracketed paste" bash "$here/paste.sh" "$binary"
 # Printing, the printer box, the spooler and the copy kept when the terminal goes away.
 check "printing" bash "$here/print.sh" "$binary"
 check "the journal" bash "$here/journal.sh" "$binary"
+check "the tape file" bash "$here/tape_file.sh" "$binary"
 check "add mode" bash "$here/add_mode.sh" "$binary"
-check "reference lines and the grand total" bash "$here/grand_total.sh" "$binary"
+check "reference lines, the grand total and the item count" bash "$here/grand_total.sh" "$binary"
 check "copying out" bash "$here/copy.sh" "$binary"
+check "tax and rounding" bash "$here/tax.sh" "$binary"
 
 finish

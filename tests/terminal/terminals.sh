@@ -89,4 +89,43 @@ for terminal in TERM=xterm TERM=linux; do
   check "$terminal: Alt-F10 saves the monochrome face" grep -q MONO "$work/PALDRIN.CLR"
 done
 
+# The screen as a person sees it, a cell a line: row, column, character and the colours it shows
+# (a blank shows its background alone, whatever its foreground), from tmux's capture with the
+# colour changes. The clock's time (row 8, columns 18-28 in a 100x31 window) is masked, since it
+# moves on.
+seen_cells() {
+  tm capture-pane -p -e -t "$session" | perl -CS -ne '
+    chomp;
+    my ($fg, $bg, $bold, $reverse, $column) = ("-", "-", 0, 0, 0);
+    while (/\G(?:\e\[([0-9;]*)m|(.))/gc) {
+      if (defined $1) {
+        for my $c (split /;/, $1 eq "" ? "0" : $1) {
+          if ($c == 0) { ($fg, $bg, $bold, $reverse) = ("-", "-", 0, 0) }
+          elsif ($c == 1) { $bold = 1 } elsif ($c == 22) { $bold = 0 }
+          elsif ($c == 7) { $reverse = 1 } elsif ($c == 27) { $reverse = 0 }
+          elsif ($c == 39) { $fg = "-" } elsif ($c == 49) { $bg = "-" }
+          elsif (($c >= 30 && $c <= 37) || ($c >= 90 && $c <= 97)) { $fg = $c }
+          elsif (($c >= 40 && $c <= 47) || ($c >= 100 && $c <= 107)) { $bg = $c }
+        }
+        next;
+      }
+      my ($f, $b) = $reverse ? ($bg, $fg) : ($fg, $bg);
+      $column++;
+      print $2 eq " " ? "$. $column blank $b\n" : "$. $column $2 $f $b $bold\n";
+    }' | awk '$1 == 8 && $2 >= 18 && $2 <= 28 { $3 = "#" } 1'
+}
+
+# Clock ticks and keys that leave the cursor where it was go out without curses, in any terminal:
+# what the terminal shows after them is what a full redraw shows, cell for cell.
+for terminal in TERM=xterm-256color TERM=xterm TERM=linux NO_COLOR=1 LC_ALL=C; do
+  start "$terminal"
+  resize 100 31
+  tm send-keys -t "$session" -l "12+3"
+  sleep 2.2
+  sent=$(seen_cells)
+  resize 101 31
+  resize 100 31
+  check "$terminal: ticks and keys show as a full redraw does" test "$sent" = "$(seen_cells)"
+done
+
 finish
