@@ -84,8 +84,24 @@ TEST(WebKeys, EveryKeyGivesWhatTheTerminalGivesForIt) {
        "c",
        std::string(keys::alt_c)},  // Option-C on a Mac: ç
       {alt("F10", "F10"), "\x1b[21;3~", std::string(keys::alt_f10)},
-      {alt("v", "KeyV"), std::nullopt, std::string(keys::alt_v)},
-      {alt("R", "KeyR", true), std::nullopt, std::string(keys::alt_r)},
+      {alt("v", "KeyV"),
+       "\x1b"
+       "v",
+       std::string(keys::alt_v)},
+      {alt("V", "KeyV", true),
+       "\x1b"
+       "V",
+       std::string(keys::alt_v)},
+      {alt("\xe2\x88\x9a", "KeyV"), "\xc3\xb6", std::string(keys::alt_v)},  // Option-V: √
+      {alt("r", "KeyR"),
+       "\x1b"
+       "r",
+       std::string(keys::alt_r)},
+      {alt("R", "KeyR", true), "\xc3\x92", std::string(keys::alt_r)},
+      {alt("\xc2\xae", "KeyR"), "\xc3\xb2", std::string(keys::alt_r)},  // Option-R: ®
+      {plain("v", "KeyV"), "v", "v"},
+      {shift("U", "KeyU"), "U", "U"},
+      {plain("k", "KeyK"), "k", "k"},
       // AltGr types the layout's character: @ on a German keyboard, reported as Ctrl and Alt.
       {{"@", "KeyQ", true, true, false, false, true}, "@", "@"},
       // Keys that the terminal drops, each its sequence whole.

@@ -19,6 +19,9 @@ export const everyKey = [
   ...characters('%xqOiNrlhmPn', 1),
   ...characters('sTy', 3),
   ...characters('#G', 1),
+  // Tax in and out, and the item count.
+  ...characters('Vu', 1),
+  ...characters('K', 0.5),
   ...characters('w', 0.5),
   ...characters('AbCdEf', 0.5),
   ...characters('a', 0.5),
@@ -47,8 +50,8 @@ export const everyKey = [
   { press: 'F9', text: F(9), weight: 1 },
   { press: 'Alt+c', text: '\0\x2e', weight: 0.3 },
   { press: 'Alt+F10', text: '\0\x71', weight: 0.02 },
-  { press: 'Alt+v', text: '\0\x2f', weight: 0.1 },
-  { press: 'Alt+r', text: '\0\x13', weight: 0.1 },
+  { press: 'Alt+v', text: '\0\x2f', weight: 0.5 },
+  { press: 'Alt+r', text: '\0\x13', weight: 0.3 },
   { press: 'ArrowLeft', text: '\0\x4b', weight: 0.3 },
   { press: 'ArrowRight', text: '\0\x4d', weight: 0.3 },
 ];

@@ -169,7 +169,7 @@ export function hex(text) {
 // The key texts of the named keys that the tests press by name.
 const namedKeys = {
   Enter: '\r', Escape: '\x1b', F8: '\0\x42', F9: '\0\x43', F10: '\0\x44', ArrowUp: '\0\x48',
-  'Alt+c': '\0\x2e', 'Alt+F10': '\0\x71',
+  'Alt+c': '\0\x2e', 'Alt+F10': '\0\x71', 'Alt+v': '\0\x2f', 'Alt+r': '\0\x13',
 };
 
 // Keys as Playwright presses them, as lines of the replay's script.
