@@ -9,15 +9,16 @@
 #include "console/user_directories.h"
 #include "console/whole_files.h"
 
-// The items are named "quelbex:<path>", apart from any other page's. A browser that keeps no
-// storage for the page throws on every use: nothing is there, and nothing can be written.
+// The items are named "quelbex:<path>", apart from any other page's. The length of an item is -1
+// when there is none. A browser that keeps no storage for the page throws on every use: the
+// length is then -2, and nothing can be written.
 // clang-format off
 EM_JS(int, stored_length, (const char* path), {
   try {
     var item = localStorage.getItem("quelbex:" + UTF8ToString(path));
     return item === null ? -1 : item.length;
   } catch (e) {
-    return -1;
+    return -2;
   }
 });
 
@@ -47,7 +48,10 @@ namespace quelbex {
 
 std::optional<std::string> read_whole_file(const std::string& path, std::size_t limit) {
   const int length = stored_length(path.c_str());
-  if (length < 0) return std::nullopt;
+  if (length < 0) {
+    errno = length == -1 ? ENOENT : EACCES;
+    return std::nullopt;
+  }
   std::string bytes(std::min(static_cast<std::size_t>(length), limit), '\0');
   copy_stored(path.c_str(), bytes.data(), static_cast<int>(bytes.size()));
   return bytes;

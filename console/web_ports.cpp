@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "console/user_directories.h"
 #include "console/web_files.h"
 #include "console/web_text.h"
 #include "console/whole_files.h"
@@ -33,7 +34,7 @@ void WebJournalPort::append(std::string_view entry) {
   if (path_.empty()) {
     // The run's first entry names the file, by the day it is made on.
     const std::tm now = local_now_();
-    path_ = "journal/" + journal_file_name(now);
+    path_ = state_directory() + "/" + journal_file_name(now);
     const std::optional<std::string> earlier = read_whole_file(path_, 1);
     text = journal_opening(now, earlier.has_value() && !earlier->empty());
   }
@@ -45,6 +46,14 @@ void WebJournalPort::append(std::string_view entry) {
   stopped_ = true;
   note_failure(std::string(entries_written_ ? "the journal lacks this run's later tape lines"
                                             : "this run's tape is not in the journal") +
+               ": the browser's storage is full or turned off");
+}
+
+void WebTapeFilePort::write(std::string_view bytes) {
+  if (stopped_) return;
+  if (write_whole_file(path_, bytes, 0600)) return;
+  stopped_ = true;
+  note_failure("the tape is no longer kept in " + path_ +
                ": the browser's storage is full or turned off");
 }
 

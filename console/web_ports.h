@@ -8,6 +8,7 @@
 #include "console/journal_ports.h"
 #include "console/local_time.h"
 #include "console/printer.h"
+#include "console/tape_file_ports.h"
 
 namespace quelbex {
 
@@ -24,8 +25,9 @@ class WebPrinterPort : public PrinterPort {
   std::string job_;
 };
 
-// The journal of the page: the day's file in the browser's storage, laid out as on a terminal
-// (journal_file_name, journal_opening). A storage that is full stops the journal for the run.
+// The journal of the page: the day's file in the state folder of the browser's storage, laid out
+// as on a terminal (journal_file_name, journal_opening). A storage that is full stops the journal
+// for the run.
 class WebJournalPort : public JournalPort {
  public:
   explicit WebJournalPort(std::function<std::tm()> local_now = local_time_now)
@@ -38,6 +40,21 @@ class WebJournalPort : public JournalPort {
   std::string path_;  // the day's file, once the run's first entry named it
   bool stopped_ = false;
   bool entries_written_ = false;
+};
+
+// The tape file of the page: default_tape_path in the browser's storage, replaced whole at each
+// write. One page keeps it at a time only as far as the user opens one: two pages of the
+// calculator open at once each write the tape they hold, the last one written staying. A storage
+// that is full or turned off stops it for the run, the item keeping the tape last written.
+class WebTapeFilePort : public TapeFilePort {
+ public:
+  explicit WebTapeFilePort(std::string path) : path_(std::move(path)) {}
+
+  void write(std::string_view bytes) override;
+
+ private:
+  std::string path_;
+  bool stopped_ = false;
 };
 
 }  // namespace quelbex

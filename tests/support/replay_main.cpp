@@ -6,11 +6,13 @@
 //
 // The clock stands still at EPOCH_SECONDS (UTC), as the browser tests hold the page's. Each line of
 // the script is a key text in hexadecimal ("31" for 1, "003b" for F1), "paste HEX" a paste of that
-// text, or "restart": the calculator is started again in the same directory, as after Esc and Y,
-// or a reload of the page. The program runs in a new, empty directory of its own.
+// text, or "restart": the calculator is started again in the same directory and on the same tape
+// file, as after Esc and Y, or a reload of the page. The program runs in a new, empty directory of
+// its own.
 //
 // Output: {"runs": [{"screens": [...], "printed": TEXT, "copied": [TEXT...], "tones": [[HZ, TICKS]
-// ...]}...]}, a run for each start, the texts as the page shows them (web_text.h); each screen
+// ...], "tape_file": TEXT}...]}, a run for each start, with the tape file as the run left it, the
+// texts as the page shows them (web_text.h); each screen
 // {"rows": [25 texts], "attrs": [25 texts of 160 hex digits], "cursor": [row, column] or null}: the
 // face before the first key, then the screen after each key.
 
@@ -25,6 +27,7 @@
 #include "app/startup.h"
 #include "console/web_text.h"
 #include "engine/machine.h"
+#include "engine/tape_file.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -108,8 +111,9 @@ std::string json_screen(const CellScreen& screen) {
   return "{\"rows\":[" + rows + "],\"attrs\":[" + attrs + "],\"cursor\":" + cursor + "}";
 }
 
-// One start of the calculator with its keys; the screens between them.
-std::string replay(const std::vector<std::string>& lines, std::time_t at) {
+// One start of the calculator with its keys, on the tape file the start before it left; the
+// screens between them.
+std::string replay(const std::vector<std::string>& lines, std::time_t at, std::string& tape_file) {
   auto machine = std::make_unique<quelbex::Machine>();
   std::string screens;
   WatchedConsole con(at, [&screens](const CellScreen& screen) {
@@ -123,7 +127,10 @@ std::string replay(const std::vector<std::string>& lines, std::time_t at) {
       con.script.push_back(hex_decoded(line));
     }
   }
-  quelbex::run_calculator(*machine, con);
+  con.attach_tape_file(con.tape_file_port);
+  const quelbex::TapeReading tape = quelbex::read_tape_file(tape_file);
+  quelbex::run_calculator(*machine, con, tape.lines);
+  if (con.tape_file_port.writes > 0) tape_file = con.tape_file_port.text;
 
   std::string copied;
   for (const std::string& text : con.copied) {
@@ -138,7 +145,8 @@ std::string replay(const std::vector<std::string>& lines, std::time_t at) {
   }
   return "{\"screens\":[" + screens +
          "],\"printed\":" + json_text(quelbex::page_text(con.printer_port.bytes)) +
-         ",\"copied\":[" + copied + "],\"tones\":[" + tones + "]}";
+         ",\"copied\":[" + copied + "],\"tones\":[" + tones +
+         "],\"tape_file\":" + json_text(tape_file) + "}";
 }
 
 }  // namespace
@@ -162,7 +170,8 @@ int main(int argc, char** argv) {
     }
   }
   std::string out;
-  for (const auto& lines : runs) out += (out.empty() ? "" : ",") + replay(lines, at);
+  std::string tape_file;
+  for (const auto& lines : runs) out += (out.empty() ? "" : ",") + replay(lines, at, tape_file);
   std::printf("{\"runs\":[%s]}\n", out.c_str());
   return 0;
 }

@@ -47,25 +47,55 @@ test('the keys the calculator takes keep the browser from acting on them; the ot
   await page.context().close();
 });
 
-// A reload is the calculator started again, as on a terminal after Esc and Y in the same folder:
-// the colours come back from the browser's storage.
+// A reload is the calculator started again, as on a terminal after Esc and Y with the same home
+// and folder: the colours, the rate, the rounding and the tape come back from the browser's
+// storage. The keys after the reload show that they did: V takes the rate, S adds to the tape.
+const tapeItem = 'quelbex:~/.local/state/quelbex/tape.csv';
 const reloads = [
   { name: 'colours chosen', keys: ['Alt+c', 'D', 'J'] },
   { name: 'the monochrome face', keys: ['Alt+F10', 'y'] },
-  { name: 'figures on the tape', keys: [...'12+3+'] },
+  { name: 'figures on the tape', keys: [...'12+3+'], then: [...'4+S'] },
+  { name: 'a rate and the rounding', keys: [...'8.25', 'Alt+v', 'Alt+r'], then: [...'10/3=100V'] },
+  { name: 'colours, a rate and a total', keys: ['Alt+c', 'D', 'J', ...'7', 'Alt+v', ...'12.5+3V+T',
+                                                 'y'],
+    then: [...'2V+'] },
 ];
 
-for (const { name, keys } of reloads) {
+for (const { name, keys, then = [] } of reloads) {
   test(`a reload after ${name} shows what a new start of the terminal build shows`, async () => {
     const page = await open(browser);
     await type(page, keys);
     await page.reload();
     await settled(page);
-    const [, again] = replay(scriptOf(keys), []);
+    const [first, again] = replay(scriptOf(keys), scriptOf(then));
     assert.deepEqual(cells(await screenOf(page)), again.screens[0]);
+    assert.equal(await page.evaluate((item) => localStorage.getItem(item), tapeItem),
+                 first.tape_file || null);
+    await type(page, then);
+    assert.deepEqual(cells(await screenOf(page)), again.screens[then.length]);
+    assert.equal(await page.evaluate((item) => localStorage.getItem(item), tapeItem),
+                 again.tape_file || first.tape_file || null);
     await page.context().close();
   });
 }
+
+// As a tape file that is no tape on a terminal, a stored tape that cannot be read is never written
+// over; the page starts on an empty tape instead, and says why on the browser's console.
+test('a stored tape that cannot be read as a tape is left as it is', async () => {
+  const page = await open(browser);
+  const broken = 'line,code,amount,decimals,shown\n1,XX,5,2,5.00\n';
+  const said = [];
+  page.on('console', (message) => said.push(message.text()));
+  await page.evaluate(([item, text]) => localStorage.setItem(item, text), [tapeItem, broken]);
+  await page.reload();
+  await settled(page);
+  await type(page, [...'12+3+T', 'y']);
+  const [native] = replay(scriptOf([...'12+3+T', 'y']));
+  assert.deepEqual(cells(await screenOf(page)), native.screens[native.screens.length - 1]);
+  assert.equal(await page.evaluate((item) => localStorage.getItem(item), tapeItem), broken);
+  assert.ok(said.some((text) => text.includes('cannot be read as a tape')), said.join('\n'));
+  await page.context().close();
+});
 
 test('the journal of the day is kept in the browser\'s storage', async () => {
   const page = await open(browser);
@@ -73,7 +103,7 @@ test('the journal of the day is kept in the browser\'s storage', async () => {
   await type(page, keys);
   const [native] = replay(scriptOf(keys));
   const journal = await page.evaluate(
-      () => localStorage.getItem('quelbex:journal/tape-2026-12-12.txt'));
+      () => localStorage.getItem('quelbex:~/.local/state/quelbex/tape-2026-12-12.txt'));
   assert.equal(journal, `-- 2026-12-12 09:30:00 --\n${native.printed}`);
   await page.context().close();
 });
