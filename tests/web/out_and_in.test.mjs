@@ -28,7 +28,11 @@ for (const { name, pasted, keys } of printings) {
     await type(page, keys);
     const [native] = replay([...(pasted ? [`paste ${hex(pasted)}`] : []), ...scriptOf(keys)]);
     assert.ok(native.printed.length > 0);
-    assert.equal(await printout(page), native.printed);
+    const text = await printout(page);
+    assert.equal(text, native.printed);
+    // Plain line ends, and a form feed between the pages.
+    assert.ok(!text.includes('\r'));
+    assert.equal(text.split('\f').length, pasted ? 2 : 1);
     assert.equal(await printsOf(page), 1);
     // A page of paper for each page of the job.
     const sheets = await page.evaluate(() => document.querySelectorAll('#printout .page').length);
