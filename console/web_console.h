@@ -19,6 +19,8 @@ class WebConsole : public Console {
   ~WebConsole() override;
 
   bool wait_for_input() override;
+  // The rows as they stand, before the tape is written to the storage.
+  void show_screen() override { present(); }
   std::string today_text() override;
   std::string clock_text() override;
   bool display_is_monochrome() override { return false; }
