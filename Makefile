@@ -63,6 +63,7 @@ soak: deps
 bench: deps web
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUELBEX_BENCH=ON -DQUELBEX_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
+	bash bench/lean.sh $(BUILD)-bench
 	node bench/web_bench.mjs $(BUILD)-web/quelbex.html
 
 clean:
