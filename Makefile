@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 SOAK_KEYS ?= 1000000
 
-.PHONY: all run test deps configure build sanitize install soak bench clean
+.PHONY: all run test deps configure build sanitize install package soak bench clean
 
 all: build
 
@@ -24,9 +24,10 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target quelbex
 	./$(BUILD)/quelbex
 
-test: build sanitize
+test: build sanitize package
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	bash tests/install/run.sh $(BUILD)
+	bash tests/package/run.sh
 	bash tests/terminal/run.sh $(BUILD)/quelbex
 
 # The same tests, the short soak included, under AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -39,6 +40,15 @@ sanitize: deps
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+# The Debian package quelbex_<version>_<arch>.deb, here: the program built for release (stripped),
+# its manual page, copyright file and changelog, and the web page from $(BUILD)-web.
+package: deps
+	cmake -S . -B $(BUILD)-release -DCMAKE_BUILD_TYPE=Release -DQUELBEX_TESTS=OFF \
+	  -DQUELBEX_PACKAGE=ON -DQUELBEX_WEB_PAGE=$(CURDIR)/$(BUILD)-web/quelbex.html
+	cmake --build $(BUILD)-release -j $(JOBS)
+	cpack --config $(BUILD)-release/CPackConfig.cmake -B $(BUILD)-release \
+	  -D CPACK_OUTPUT_FILE_PREFIX=$(CURDIR)
+
 # A million random keys through the whole program under the sanitizers; too long for test.
 soak: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DQUELBEX_SANITIZE=ON
@@ -50,4 +60,4 @@ bench: deps
 	cmake --build $(BUILD)-bench -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-release quelbex_*.deb
