@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 SOAK_KEYS ?= 1000000
 
-.PHONY: all run test deps configure build sanitize install package soak bench clean
+.PHONY: all run test test-web deps configure build sanitize web install package soak bench clean
 
 all: build
 
@@ -24,11 +24,17 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target quelbex
 	./$(BUILD)/quelbex
 
-test: build sanitize package
+test: build sanitize web package
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	bash tests/install/run.sh $(BUILD)
 	bash tests/package/run.sh
 	bash tests/terminal/run.sh $(BUILD)/quelbex
+	$(MAKE) --no-print-directory test-web
+
+# The web page in Debian's Chromium, against the native program's screens for the same keys.
+test-web:
+	QUELBEX_PAGE=$(BUILD)-web/quelbex.html QUELBEX_REPLAY=$(BUILD)/tests/quelbex_replay \
+	  node --test --test-concurrency=1 tests/web/
 
 # The same tests, the short soak included, under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
@@ -40,9 +46,17 @@ sanitize: deps
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+# The web page, one file: $(BUILD)-web/quelbex.html, optimised for size (it keys as fast as at
+# -O3). Debian's emscripten keeps its own prebuilt cache (EM_CACHE stays unset) and finds its
+# JavaScript parser in Debian's node modules.
+web: deps
+	env -u EM_CACHE NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(BUILD)-web \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel -DQUELBEX_TESTS=OFF
+	env -u EM_CACHE NODE_PATH=/usr/share/nodejs cmake --build $(BUILD)-web -j $(JOBS)
+
 # The Debian package quelbex_<version>_<arch>.deb, here: the program built for release (stripped),
 # its manual page, copyright file and changelog, and the web page from $(BUILD)-web.
-package: deps
+package: deps web
 	cmake -S . -B $(BUILD)-release -DCMAKE_BUILD_TYPE=Release -DQUELBEX_TESTS=OFF \
 	  -DQUELBEX_PACKAGE=ON -DQUELBEX_WEB_PAGE=$(CURDIR)/$(BUILD)-web/quelbex.html
 	cmake --build $(BUILD)-release -j $(JOBS)
@@ -55,9 +69,12 @@ soak: deps
 	cmake --build $(BUILD)-asan -j $(JOBS) --target quelbex_soak
 	./$(BUILD)-asan/tests/quelbex_soak $(SOAK_KEYS)
 
-bench: deps
+# The native benchmarks are built into $(BUILD)-bench; the web page's figures are measured here.
+bench: deps web
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUELBEX_BENCH=ON -DQUELBEX_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
+	bash bench/lean.sh $(BUILD)-bench
+	node bench/web_bench.mjs $(BUILD)-web/quelbex.html
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-release quelbex_*.deb
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-web $(BUILD)-release quelbex_*.deb

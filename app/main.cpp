@@ -175,7 +175,11 @@ int main(int argc, char** argv) {
   const TapeFile tape = take_up_tape_file(named_tape);
   if (tape.exit_status != 0) return tape.exit_status;
 
-  std::setlocale(LC_ALL, "");
+  // The user's character set, for the glyphs the terminal is sent, and language, for the reasons
+  // the C library gives for a failure. Numbers, dates and times are written the same in every
+  // locale, so the rest of it is never loaded.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   quelbex::hold_ending_signals();
   auto machine = std::make_unique<quelbex::Machine>();
   machine->add_mode = add_mode;

@@ -19,7 +19,7 @@ wait_for() {  # wait_for TEXT: up to 30 s
 }
 
 tmux -S "$socket" -f /dev/null new-session -d -s print -x 80 -y 25 \
-  "cd '$work' && exec env TERM=xterm-256color LANG=C.UTF-8 QUELBEX_JOURNAL=off \
+  "cd '$work' && exec env TERM=xterm-256color LANG=C.UTF-8 QUELBEX_JOURNAL=off QUELBEX_TAPE=off \
    QUELBEX_PRINTER='$work/paper.txt' strace -e trace=openat,write -o '$work/trace' '$binary'"
 wait_for "Q U E L B E X"
 tmux -S "$socket" set-buffer -- "$(for _ in $(seq "$lines"); do printf '1\n'; done)"

@@ -15,7 +15,7 @@ trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 start() {
   tmux -S "$socket" kill-server 2>/dev/null || true
   tmux -S "$socket" -f /dev/null new-session -d -s tick -x 80 -y 25 \
-    "cd '$work' && exec env TERM=xterm-256color LANG=C.UTF-8 QUELBEX_JOURNAL=off $*"
+    "cd '$work' && exec env TERM=xterm-256color LANG=C.UTF-8 QUELBEX_JOURNAL=off QUELBEX_TAPE=off $*"
   for _ in $(seq 300); do
     tmux -S "$socket" capture-pane -p -t tick 2>/dev/null | grep -qF "Q U E L B E X" && return 0
     sleep 0.1

@@ -5,6 +5,7 @@
 
 #include "commands/tape_guards.h"
 #include "console/console.h"
+#include "console/maths_library.h"
 #include "engine/entry.h"
 #include "engine/hex_text.h"
 #include "engine/machine.h"
@@ -57,10 +58,10 @@ void complete_power(Machine& m, Console& con, double a, double b) {
     return record_zero_result(m, con);
   }
 
-  // The base multiplied by itself |b| times. std::pow gives it in one step however large the
+  // The base multiplied by itself |b| times. pow gives it in one step however large the
   // exponent, and a power too large for a double comes out infinite, which the result analysis
   // refuses; a negative exponent gives the reciprocal.
-  const double power = std::pow(a, std::fabs(b));
+  const double power = maths::pow(a, std::fabs(b));
   m.result_value = b < 0 ? 1 / power : power;
   record_result(m, con);
 }

@@ -1,9 +1,8 @@
 #include "commands/functions.h"
 
-#include <cmath>
-
 #include "commands/chain.h"
 #include "console/console.h"
+#include "console/maths_library.h"
 #include "engine/entry.h"
 #include "engine/machine.h"
 #include "engine/operations.h"
@@ -21,7 +20,7 @@ void square_root(Machine& m, Console& con) {
   if (!tape_has_room_for_operation(m, con)) return;
   const double x = entry_value(m);
   record_tape_line(m, con, x, operation_codes(Operation::square_root).first, m.entry_decimals);
-  m.result_value = std::sqrt(x);
+  m.result_value = maths::sqrt(x);
   m.pending_op = Operation::square_root;
   record_result(m, con);
 }
@@ -33,16 +32,16 @@ void trig_function(Machine& m, Console& con, Operation op) {
   // Radians, both ways.
   switch (op) {
     case Operation::cosine:
-      m.result_value = std::cos(x);
+      m.result_value = maths::cos(x);
       break;
     case Operation::sine:
-      m.result_value = std::sin(x);
+      m.result_value = maths::sin(x);
       break;
     case Operation::tangent:
-      m.result_value = std::tan(x);
+      m.result_value = maths::tan(x);
       break;
     default:
-      m.result_value = std::atan(x);
+      m.result_value = maths::atan(x);
       break;
   }
   m.pending_op = op;

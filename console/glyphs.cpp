@@ -39,6 +39,21 @@ char32_t cp437_to_unicode(std::uint8_t byte) {
   return high_glyphs[byte - 0x80];
 }
 
+void append_glyph_utf8(std::string& out, std::uint8_t byte) {
+  // Every glyph lies below U+10000: one to three bytes.
+  const char32_t c = cp437_to_unicode(byte);
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 LineGlyph line_glyph(std::uint8_t byte) {
   switch (byte) {
     case 196:

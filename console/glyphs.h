@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace quelbex {
 
 // The Unicode character that shows a code page 437 glyph. Byte 0 shows as a blank.
 char32_t cp437_to_unicode(std::uint8_t byte);
+// Appends that character in UTF-8.
+void append_glyph_utf8(std::string& out, std::uint8_t byte);
 
 // How a glyph is drawn where the terminal cannot show Unicode.
 enum class LineGlyph {

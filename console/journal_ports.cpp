@@ -42,7 +42,7 @@ void FileJournalPort::start(std::string_view first_entry) {
     return stop("cannot make the directory " + directory_, error);
   }
   const std::tm now = local_now_();
-  const std::string path = directory_ + "/" + text_of(now, "tape-%Y-%m-%d.txt");
+  const std::string path = directory_ + "/" + journal_file_name(now);
   // Never blocking: a pipe put in the file's place with nobody reading is a failure, not a
   // frozen screen.
   fd_ =
@@ -54,8 +54,7 @@ void FileJournalPort::start(std::string_view first_entry) {
   // between them.
   struct stat info {};
   const bool has_content = ::fstat(fd_, &info) == 0 && info.st_size > 0;
-  std::string first = has_content ? "\n" : "";
-  first += text_of(now, "-- %Y-%m-%d %H:%M:%S --\n");
+  std::string first = journal_opening(now, has_content);
   first += first_entry;
   write_entry(first);
 }
@@ -85,6 +84,14 @@ void FileJournalPort::stop(const std::string& what, int error) {
     reason += std::strerror(error);
   }
   note_failure(std::move(reason));
+}
+
+std::string journal_file_name(const std::tm& day) {
+  return text_of(day, "tape-%Y-%m-%d.txt");
+}
+
+std::string journal_opening(const std::tm& now, bool file_has_content) {
+  return (file_has_content ? "\n" : "") + text_of(now, "-- %Y-%m-%d %H:%M:%S --\n");
 }
 
 std::unique_ptr<JournalPort> journal_port_from_environment() {

@@ -62,6 +62,12 @@ class FileJournalPort : public JournalPort {
   int write_calls_ = 0;
 };
 
+// How a journal file is named and how each run begins in it, wherever the file is kept: the day's
+// file is "tape-YYYY-MM-DD.txt", and a run's first entry comes after a header with the date and
+// time, and after an empty line when the file already has content.
+std::string journal_file_name(const std::tm& day);
+std::string journal_opening(const std::tm& now, bool file_has_content);
+
 // The journal the user chose: off when QUELBEX_JOURNAL is "off"; otherwise the file port in
 // $XDG_STATE_HOME/quelbex, or ~/.local/state/quelbex when XDG_STATE_HOME is unset, empty or not
 // an absolute path.

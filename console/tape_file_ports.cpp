@@ -144,9 +144,4 @@ bool default_tape_is_off() {
   return setting != nullptr && ::strcasecmp(setting, "off") == 0;
 }
 
-std::string default_tape_path() {
-  const std::string directory = state_directory();
-  return directory.empty() ? std::string() : directory + "/tape.csv";
-}
-
 }  // namespace quelbex

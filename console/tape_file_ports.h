@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "console/failures.h"
+#include "console/user_directories.h"
 
 namespace quelbex {
 
-// Where the tape is kept from one run to the next: a file on a real terminal, memory in the
-// tests. A port that cannot write stops for the rest of the run and keeps the reason, which the
-// calculator tells as it ends; the file then holds what was last written.
+// Where the tape is kept from one run to the next: a file on a real terminal, the browser's
+// storage in the page, memory in the tests. A port that cannot write stops for the rest of the run
+// and keeps the reason, which the calculator tells as it ends; the file then holds what was last
+// written.
 class TapeFilePort : public FailureReasons {
  public:
   virtual ~TapeFilePort() = default;
@@ -62,8 +64,11 @@ class FileTapePort : public TapeFilePort {
 
 // True when QUELBEX_TAPE is "off": no tape file is kept unless one is named.
 bool default_tape_is_off();
-// The tape file when none is named: tape.csv in the state directory (state_directory); empty
-// when there is no home directory to keep it in.
-std::string default_tape_path();
+// The tape file when none is named: tape.csv in the state directory (state_directory), on a
+// terminal and in the page's storage alike; empty when there is no home directory to keep it in.
+inline std::string default_tape_path() {
+  const std::string directory = state_directory();
+  return directory.empty() ? std::string() : directory + "/tape.csv";
+}
 
 }  // namespace quelbex

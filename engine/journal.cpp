@@ -39,7 +39,8 @@ void journal_correction(Machine& m, Console& con, int line, int group, double ne
   const PrintedLine now = printed_line(m, m.tape_code[line], new_value, decimals);
   const PrintedLine was = printed_line(m, line, group);
   char number[12];
-  const std::string_view line_number(number, std::to_chars(number, std::end(number), line).ptr);
+  const char* last = std::to_chars(number, std::end(number), line).ptr;
+  const std::string_view line_number(number, static_cast<std::size_t>(last - number));
   Entry entry;
   entry.add("CHG  ").add(now.value_field()).add("  line ").add(line_number).add(", was ");
   entry.add(was.shown()).add("\n");

@@ -1,12 +1,14 @@
 #include "engine/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace quelbex {
@@ -101,7 +103,8 @@ NumberText exponent_form(bool negative, const DecimalDigits& d) {
   const int exponent = std::abs(d.exponent);
   if (exponent < 10) text.add('0');
   char digits[4];
-  text.add(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, exponent).ptr));
+  const char* last = std::to_chars(digits, digits + sizeof digits, exponent).ptr;
+  text.add(std::string_view(digits, static_cast<std::size_t>(last - digits)));
   return text;
 }
 
@@ -125,9 +128,14 @@ DecimalDigits shortest_digits(double v) {
   // double carries fewer, and its digits are sought from one upwards. Where the nearest digits
   // of a length read back, they are the nearest of the fewest that do.
   // At a power of two the next double below lies half as far as the next one above: the
-  // nearest digits may fall too far below while the next ones up still read back.
-  int unused_exponent = 0;
-  const bool power_of_two = std::frexp(v, &unused_exponent) == 0.5;
+  // nearest digits may fall too far below while the next ones up still read back. A power of two
+  // has no fraction bits when normal, and a single one when subnormal. (std::frexp would say the
+  // same, but it would bind the program to the maths library from the start.)
+  constexpr std::uint64_t fraction_bits = (std::uint64_t{1} << (DBL_MANT_DIG - 1)) - 1;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  const std::uint64_t fraction = bits & fraction_bits;
+  const bool power_of_two = v < DBL_MIN ? std::has_single_bit(fraction) : fraction == 0;
   for (int count = v < DBL_MIN ? 1 : 15; count < 17; ++count) {
     const DecimalDigits nearest = printed_digits(v, count);
     if (reads_back(nearest, v)) return without_trailing_zeros(nearest);
