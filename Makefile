@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 SOAK_KEYS ?= 1000000
 
-.PHONY: all run test test-web deps configure build sanitize web install soak bench clean
+.PHONY: all run test test-web deps configure build sanitize web install package soak bench clean
 
 all: build
 
@@ -24,9 +24,10 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target quelbex
 	./$(BUILD)/quelbex
 
-test: build sanitize web
+test: build sanitize web package
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	bash tests/install/run.sh $(BUILD)
+	bash tests/package/run.sh
 	bash tests/terminal/run.sh $(BUILD)/quelbex
 	$(MAKE) --no-print-directory test-web
 
@@ -53,6 +54,15 @@ web: deps
 	  -DCMAKE_BUILD_TYPE=MinSizeRel -DQUELBEX_TESTS=OFF
 	env -u EM_CACHE NODE_PATH=/usr/share/nodejs cmake --build $(BUILD)-web -j $(JOBS)
 
+# The Debian package quelbex_<version>_<arch>.deb, here: the program built for release (stripped),
+# its manual page, copyright file and changelog, and the web page from $(BUILD)-web.
+package: deps web
+	cmake -S . -B $(BUILD)-release -DCMAKE_BUILD_TYPE=Release -DQUELBEX_TESTS=OFF \
+	  -DQUELBEX_PACKAGE=ON -DQUELBEX_WEB_PAGE=$(CURDIR)/$(BUILD)-web/quelbex.html
+	cmake --build $(BUILD)-release -j $(JOBS)
+	cpack --config $(BUILD)-release/CPackConfig.cmake -B $(BUILD)-release \
+	  -D CPACK_OUTPUT_FILE_PREFIX=$(CURDIR)
+
 # A million random keys through the whole program under the sanitizers; too long for test.
 soak: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DQUELBEX_SANITIZE=ON
@@ -67,4 +77,4 @@ bench: deps web
 	node bench/web_bench.mjs $(BUILD)-web/quelbex.html
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-web
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-web $(BUILD)-release quelbex_*.deb
