@@ -21,20 +21,27 @@ Module.quelbexPage = (function () {
   // readable one: below that the page scrolls.
   var readable_font = 10;
   var widest_font = 200;
-  function fit() {
+  // One cell of the screen's font at a size, with no spacing of its own: its advance and height.
+  function cell_at(size) {
     var screen = document.getElementById('screen');
     var probe = document.createElement('span');
-    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px;' +
-        'line-height:normal';
+    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;line-height:normal;' +
+        'letter-spacing:0;font-size:' + size + 'px';
     probe.textContent = '\u2550'.repeat(40) + 'M'.repeat(40);
     screen.appendChild(probe);
     var box = probe.getBoundingClientRect();
     screen.removeChild(probe);
-    var cell_width = box.width / 80 / 100;  // per pixel of font size
-    var cell_height = box.height / 100;
+    return {width: box.width / 80, height: box.height};
+  }
+
+  function fit() {
+    var screen = document.getElementById('screen');
+    var per_pixel = cell_at(100);
+    var cell_width = per_pixel.width / 100;  // per pixel of font size
+    var cell_height = per_pixel.height / 100;
     var size = widest_font;
     while (size > readable_font &&
-           (Math.ceil(80 * cell_width * size) > window.innerWidth ||
+           (80 * Math.floor(cell_width * size) > window.innerWidth ||
             25 * Math.floor(cell_height * size) > window.innerHeight)) {
       size -= 1;
     }
@@ -42,6 +49,12 @@ Module.quelbexPage = (function () {
     // glyphs, so that the lines of the boxes run on from row to row.
     var row_height = Math.floor(cell_height * size) + "px";
     screen.style.fontSize = size + 'px';
+    // And whole pixels for each cell: the glyphs' advance is a fraction of a pixel, and runs of
+    // colour that end at different cells in different rows would each round their own way, which
+    // steps a box's upright line sideways from row to row. Drawn a fraction closer, every cell
+    // starts on a pixel; the glyphs overlap by less than a pixel, so the lines stay unbroken.
+    var advance = cell_at(size).width;
+    screen.style.letterSpacing = (Math.floor(advance) - advance) + 'px';
     document.getElementById('ended').style.fontSize = size + 'px';
     for (var i = 0; i < page.rows.length; ++i) {
       page.rows[i].style.height = row_height;

@@ -74,16 +74,18 @@ test('the screen takes the largest whole-pixel font that fits the window, centre
       const screen = document.getElementById('screen');
       const size = parseFloat(getComputedStyle(screen).fontSize);
       const box = screen.getBoundingClientRect();
-      // The screen one pixel larger: 80 cells wide, 25 rows no taller than its glyphs.
+      // The screen one pixel larger: 80 cells of whole pixels, 25 rows no taller than its glyphs.
       const probe = document.createElement('span');
-      probe.style.cssText = `position:absolute;white-space:pre;line-height:normal;font-size:${size + 1}px`;
+      probe.style.cssText =
+          `position:absolute;white-space:pre;line-height:normal;letter-spacing:0;font-size:${size + 1}px`;
       probe.textContent = '\u2550'.repeat(40) + 'M'.repeat(40);
       screen.appendChild(probe);
       const larger = probe.getBoundingClientRect();
       probe.remove();
       return { size, box: box.toJSON(),
                fitted: box.width <= innerWidth && box.height <= innerHeight,
-               largerFits: larger.width <= innerWidth && 25 * Math.floor(larger.height) <= innerHeight,
+               largerFits: 80 * Math.floor(larger.width / 80) <= innerWidth &&
+                           25 * Math.floor(larger.height) <= innerHeight,
                scrolls: document.scrollingElement.scrollWidth > innerWidth };
     });
     const where = `${width}x${height}: ${fit.size}px`;
@@ -124,6 +126,31 @@ test('no seams between rows at any zoom', async () => {
       return [...seen];
     }, shot.toString('base64'));
     assert.deepEqual(colours, ['0,0,170'], `at ${scale}x`);
+    await page.context().close();
+  }
+});
+
+// The runs of one colour end at different cells in different rows; each cell is a whole number of
+// pixels wide, so a run's edge is where its cell is in every row and a box's upright line does not
+// step sideways from one row to the next.
+test('every cell starts on a whole pixel, at the same place in every row', async () => {
+  for (const viewport of [{ width: 800, height: 600 }, { width: 1024, height: 768 },
+                          { width: 1366, height: 768 }, { width: 1920, height: 1080 }]) {
+    const page = await open(browser, { viewport });
+    await press(page, 'F10');  // a box beside the keys: runs that end at many cells
+    const edges = await page.evaluate(() => [...document.querySelectorAll('#screen > .row')].map((row) => {
+      const left = row.getBoundingClientRect().left;
+      let cells = 0;
+      return [...row.children].map((run) => {
+        cells += [...run.textContent].length;
+        return [cells, run.getBoundingClientRect().right - left];
+      });
+    }));
+    const cell = edges[0].at(-1)[1] / 80;
+    assert.equal(cell, Math.round(cell), `cell width at ${viewport.width}x${viewport.height}`);
+    for (const [cells, x] of edges.flat()) {
+      assert.equal(x, cells * cell, `the run ending at cell ${cells} at ${viewport.width}x${viewport.height}`);
+    }
     await page.context().close();
   }
 });
