@@ -35,10 +35,6 @@ std::string calculator_directory(const char* variable, std::string_view fallback
   return home + "/" + std::string(fallback) + "/quelbex";
 }
 
-std::string state_directory() {
-  return calculator_directory("XDG_STATE_HOME", ".local/state");
-}
-
 int make_private_directories(const std::string& path) {
   for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string part = path.substr(0, slash);

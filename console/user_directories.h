@@ -18,7 +18,9 @@ std::string calculator_directory(const char* variable, std::string_view fallback
 
 // The folder of the journal and the tape file: $XDG_STATE_HOME/quelbex, or
 // ~/.local/state/quelbex.
-std::string state_directory();
+inline std::string state_directory() {
+  return calculator_directory("XDG_STATE_HOME", ".local/state");
+}
 
 // Makes the directory and every missing parent, each 0700, since they hold someone's accounts;
 // directories that are there stay as they are. 0, or the errno of the failure.

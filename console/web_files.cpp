@@ -75,10 +75,6 @@ std::string calculator_directory(const char*, std::string_view fallback) {
   return home_directory() + "/" + std::string(fallback) + "/quelbex";
 }
 
-std::string state_directory() {
-  return calculator_directory("XDG_STATE_HOME", ".local/state");
-}
-
 int make_private_directories(const std::string&) {
   return 0;
 }
